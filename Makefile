@@ -1,0 +1,30 @@
+# The two entry points of the README: `make run` and `make test`.
+# Both install missing Debian packages first (scripts/install-deps.sh).
+JOBS ?= $(shell nproc)
+
+.PHONY: deps run test release testbuild bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRIX_TESTS=OFF -DQUARRIX_BENCH=OFF >/dev/null
+	cmake --build build/release --target quarrix -j $(JOBS)
+
+run: release
+	./build/release/quarrix
+
+testbuild: deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS)
+
+test: testbuild
+	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARRIX_TESTS=OFF >/dev/null
+	cmake --build build/bench -j $(JOBS)
+	for b in build/bench/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

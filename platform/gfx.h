@@ -1,0 +1,131 @@
+// Drawing and display layer: one global 2D drawing state over a pluggable backend.
+//
+// The front end (gfx.cpp) owns the whole drawing state and does every transform itself; a
+// backend only receives finished screen-space primitives (see gfx_backend.h). The real backend
+// draws with OpenGL into an offscreen 1024 x 768 picture shown at Flip; the recording backend
+// keeps every primitive for tests. Units: pixels of the logical display, y down; angles in
+// degrees; colour channels 0..255 stored raw (values outside that range are kept and clamped
+// only when drawing); alpha 0..1 stored raw.
+//
+// Blend modes: 1 mask, 2 solid, 3 alpha (src*a + dst*(1-a)), 4 light (src*a + dst), 5 shade.
+// Failure: Graphics() returns false when no display can be opened; loaders return nullptr.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class RenderBackend;
+
+enum BlendMode : int { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
+
+// Texture coordinates of one image frame; the atlas rewrites them (they are plain data).
+struct ImageFrame {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// Pixels in RGBA8, top row first.
+struct TPixmap {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+using PixmapPtr = std::shared_ptr<TPixmap>;
+
+// An image: its picture lies at the top left of a power-of-two texture. The pixels stay on the
+// CPU side so the texture can be re-uploaded after the display is reopened.
+class TImage {
+ public:
+  int width = 0, height = 0;        // picture size in pixels (one frame's cell for strips)
+  int texWidth = 0, texHeight = 0;  // texture size: next powers of two of the picture's sides
+  float handleX = 0, handleY = 0;   // pivot in the image's own unscaled pixels
+  int flags = 0;
+  std::vector<ImageFrame> frames;   // at least one
+  TPixmap pixels;                   // the whole picture, texWidth x texHeight, RGBA8
+  uint32_t texture = 0;             // backend handle; 0 = not uploaded yet
+  uint32_t textureGeneration = 0;   // display generation the texture belongs to
+};
+using ImagePtr = std::shared_ptr<TImage>;
+
+class TImageFont;
+using ImageFontPtr = std::shared_ptr<TImageFont>;
+
+// --- Mode ---------------------------------------------------------------------------------
+void SetGraphicsDriver(int driver, int flags);  // driver 0 = OpenGL 2D; flags 2 = back buffer
+// depth 0: a window at the desktop's depth; any other depth: full screen (the desktop's mode,
+// the picture letterboxed, never a change of the desktop's resolution). Returns false on failure.
+bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
+void EndGraphics();
+bool GraphicsOpen();
+int GraphicsWidth();
+int GraphicsHeight();
+void Flip(int sync = -1);  // 1: after vertical blank (paced to 60 Hz when refused); 0: at once; -1: paced
+void Cls();
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
+// Backend seam: the default is the OpenGL backend; tests install a recording backend.
+void SetRenderBackend(std::shared_ptr<RenderBackend> backend);
+RenderBackend* CurrentRenderBackend();
+
+// --- State (readable back exactly) ----------------------------------------------------------
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);
+float GetAlpha();
+void SetBlend(int blend);
+int GetBlend();
+void SetRotation(float degrees);
+float GetRotation();
+void SetScale(float sx, float sy);  // keeps the rotation
+void GetScale(float& sx, float& sy);
+void SetTransform(float rotation = 0, float sx = 1, float sy = 1);
+void SetHandle(float x, float y);
+void GetHandle(float& x, float& y);
+void SetOrigin(float x, float y);
+void GetOrigin(float& x, float& y);
+void SetViewport(int x, int y, int w, int h);
+void GetViewport(int& x, int& y, int& w, int& h);
+void SetLineWidth(float width);
+float GetLineWidth();
+void SetMaskColor(int r, int g, int b);
+void GetMaskColor(int& r, int& g, int& b);
+void SetClsColor(int r, int g, int b);
+void GetClsColor(int& r, int& g, int& b);
+void SetImageFont(const ImageFontPtr& font);  // nullptr selects the built-in default font
+ImageFontPtr GetImageFont();
+
+// --- Images ---------------------------------------------------------------------------------
+// flags -1 = the default (masked, filtered). Path may be "incbin::" + an embedded name.
+ImagePtr LoadImage(const std::string& path, int flags = -1);
+ImagePtr LoadImageFromMemory(const void* data, size_t size, int flags = -1);
+ImagePtr CreateImageFromPixmap(const TPixmap& pixmap, int flags = -1);
+void AutoMidHandle(bool on);
+bool AutoMidHandleEnabled();
+void SetImageHandle(const ImagePtr& image, float x, float y);
+void MidHandleImage(const ImagePtr& image);
+int ImageWidth(const ImagePtr& image);
+int ImageHeight(const ImagePtr& image);
+void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+// Stretches the frame over (-hx, -hy) to (w - hx, h - hy) about (x, y).
+void DrawImageRect(const ImagePtr& image, float x, float y, float w, float h, int frame = 0);
+
+// --- Primitives -----------------------------------------------------------------------------
+void DrawRect(float x, float y, float w, float h);  // scale acts on the size, not the position
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
+void Plot(float x, float y);
+
+// --- Text -----------------------------------------------------------------------------------
+ImageFontPtr LoadImageFont(const std::string& path, int size, int style = 4);  // 4 = smoothed
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+
+// --- Screenshots ----------------------------------------------------------------------------
+PixmapPtr GrabPixmap(int x, int y, int w, int h);
+bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression = 0);
+
+}  // namespace platform

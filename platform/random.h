@@ -1,0 +1,14 @@
+// Seedable random numbers from an in-house generator, so one seed gives the same sequence on
+// every machine. Rand(a, b): integer uniform in [min, max] inclusive; Rnd(a, b): real in
+// [min, max); both accept their bounds in either order.
+#pragma once
+
+namespace platform {
+
+void SeedRnd(int seed);
+int RndSeed();
+int Rand(int a, int b = 1);
+double Rnd(double a = 1, double b = 0);
+double RndDouble();  // uniform in [0, 1)
+
+}  // namespace platform

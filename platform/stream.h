@@ -1,0 +1,65 @@
+// Streams over files, embedded files and sockets, with one text-line and number reader.
+//
+// Text is 8-bit: WriteLine writes the low 8 bits of each character, then CR LF; ReadLine ends a
+// line at LF, at a zero byte or at the end and drops every CR. Numbers are little-endian 32-bit
+// ints and IEEE floats. "incbin::" + a registered name opens an embedded file (read-only).
+// Failure: opening a missing path or one that is not a regular file (a directory, a device)
+// returns nullptr; a read error ends reading like the end of the file; reads past the end
+// give zero bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Raw access; each returns the number of bytes moved (0 at the end or on error).
+  virtual size_t Read(void* buffer, size_t count) = 0;
+  virtual size_t Write(const void* buffer, size_t count) = 0;
+  virtual bool Eof() = 0;
+  virtual int64_t Pos() { return -1; }
+  virtual int64_t Seek(int64_t /*position*/) { return -1; }  // returns the new position or -1
+  virtual int64_t Size() { return -1; }
+  virtual bool Flush() { return true; }  // false when buffered data could not be written
+  virtual void Close() {}
+
+  int ReadByte();
+  int ReadInt();
+  float ReadFloat();
+  std::string ReadLine();
+  std::string ReadString(size_t length);
+  std::vector<uint8_t> ReadAll();
+  bool WriteByte(int value);
+  bool WriteInt(int value);
+  bool WriteFloat(float value);
+  bool WriteLine(const std::string& text);
+  bool WriteString(const std::string& text);
+};
+using StreamPtr = std::shared_ptr<TStream>;
+
+StreamPtr ReadStream(const std::string& path);
+StreamPtr WriteStream(const std::string& path);  // creates or truncates a regular file
+StreamPtr OpenStream(const std::string& path, bool readable, bool writeable);
+StreamPtr MemoryStream(std::vector<uint8_t> bytes);  // a readable, seekable copy
+
+// Embedded files. The data must outlive the program (it is compiled in).
+void RegisterEmbedded(const std::string& name, const void* data, size_t size);
+void UnregisterEmbedded(const std::string& name);  // for tests of a missing asset
+struct EmbeddedFile {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+bool FindEmbedded(const std::string& name, EmbeddedFile& out);
+std::vector<std::string> EmbeddedNames();  // in registration order
+
+// Whole-file convenience: the bytes of a path (or "incbin::" name); false when unreadable.
+bool LoadBytes(const std::string& path, std::vector<uint8_t>& out);
+
+}  // namespace platform
