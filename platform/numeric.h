@@ -1,0 +1,23 @@
+// Number conversions with the game's semantics, used everywhere a real becomes an integer.
+//
+// Int truncates toward zero. NaN and values outside the 32-bit range give INT32_MIN, as the
+// original x86 conversion did; the result is always defined, never undefined behaviour.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+
+inline int Int(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+  return static_cast<int>(value);
+}
+
+// 64-bit counterpart for long fields; NaN and out-of-range give INT64_MIN.
+inline int64_t Long(double value) {
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+  return static_cast<int64_t>(value);
+}
+
+}  // namespace platform
