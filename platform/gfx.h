@@ -20,7 +20,17 @@ namespace platform {
 
 class RenderBackend;
 
-enum BlendMode : int { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
+enum BlendMode : int {
+  MASKBLEND = 1,
+  SOLIDBLEND = 2,
+  ALPHABLEND = 3,
+  LIGHTBLEND = 4,
+  SHADEBLEND = 5
+};
+
+// Image flags. MASKEDIMAGE: in a picture without an alpha channel, pixels of the mask colour
+// (SetMaskColor at load time) become transparent. FILTEREDIMAGE: smooth (linear) scaling.
+enum ImageFlags : int { MASKEDIMAGE = 1, FILTEREDIMAGE = 2, DEFAULT_IMAGE_FLAGS = 3 };
 
 // Texture coordinates of one image frame; the atlas rewrites them (they are plain data).
 struct ImageFrame {
@@ -39,14 +49,20 @@ using PixmapPtr = std::shared_ptr<TPixmap>;
 // CPU side so the texture can be re-uploaded after the display is reopened.
 class TImage {
  public:
+  TImage() = default;
+  // A copy gets its own texture (uploaded when first drawn); the texture dies with its image.
+  TImage(const TImage& other);
+  TImage& operator=(const TImage& other);
+  ~TImage();
+
   int width = 0, height = 0;        // picture size in pixels (one frame's cell for strips)
   int texWidth = 0, texHeight = 0;  // texture size: next powers of two of the picture's sides
   float handleX = 0, handleY = 0;   // pivot in the image's own unscaled pixels
   int flags = 0;
-  std::vector<ImageFrame> frames;   // at least one
-  TPixmap pixels;                   // the whole picture, texWidth x texHeight, RGBA8
-  uint32_t texture = 0;             // backend handle; 0 = not uploaded yet
-  uint32_t textureGeneration = 0;   // display generation the texture belongs to
+  std::vector<ImageFrame> frames;  // at least one
+  TPixmap pixels;                  // the whole picture, texWidth x texHeight, RGBA8
+  uint32_t texture = 0;            // backend handle; 0 = not uploaded yet
+  uint32_t textureGeneration = 0;  // display generation the texture belongs to
 };
 using ImagePtr = std::shared_ptr<TImage>;
 
@@ -62,7 +78,9 @@ void EndGraphics();
 bool GraphicsOpen();
 int GraphicsWidth();
 int GraphicsHeight();
-void Flip(int sync = -1);  // 1: after vertical blank (paced to 60 Hz when refused); 0: at once; -1: paced
+// sync 1: after the vertical blank (paced to 60 Hz where the driver does not wait); 0: at once;
+// -1: paced to 60 Hz by sleeping.
+void Flip(int sync = -1);
 void Cls();
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
@@ -95,13 +113,14 @@ void SetMaskColor(int r, int g, int b);
 void GetMaskColor(int& r, int& g, int& b);
 void SetClsColor(int r, int g, int b);
 void GetClsColor(int& r, int& g, int& b);
-void SetImageFont(const ImageFontPtr& font);  // nullptr selects the built-in default font
+void SetImageFont(const ImageFontPtr& font);  // with nullptr text draws nothing and measures 0
 ImageFontPtr GetImageFont();
 
 // --- Images ---------------------------------------------------------------------------------
 // flags -1 = the default (masked, filtered). Path may be "incbin::" + an embedded name.
 ImagePtr LoadImage(const std::string& path, int flags = -1);
 ImagePtr LoadImageFromMemory(const void* data, size_t size, int flags = -1);
+// The pixmap is RGBA, so masking never applies; nullptr for an empty or inconsistent pixmap.
 ImagePtr CreateImageFromPixmap(const TPixmap& pixmap, int flags = -1);
 void AutoMidHandle(bool on);
 bool AutoMidHandleEnabled();
@@ -119,12 +138,17 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true)
 void Plot(float x, float y);
 
 // --- Text -----------------------------------------------------------------------------------
-ImageFontPtr LoadImageFont(const std::string& path, int size, int style = 4);  // 4 = smoothed
+// A TrueType font rasterised at `size` pixels (style 4 = smoothed, else one bit per pixel);
+// nullptr when the file cannot be read or parsed. Characters are 8-bit codes (Latin-1); those
+// the font lacks draw nothing and advance 0. TextHeight is the font's line height.
+ImageFontPtr LoadImageFont(const std::string& path, int size, int style = 4);
 void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 
 // --- Screenshots ----------------------------------------------------------------------------
+// The picture as drawn so far (also after Flip), opaque; the part outside the display is black.
+// nullptr while the display is closed or for an empty rectangle.
 PixmapPtr GrabPixmap(int x, int y, int w, int h);
 bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression = 0);
 

@@ -60,4 +60,8 @@ void MoveMouse(int x, int y);
 void ShowMouse();
 void HideMouse();
 
+// Forgets everything the input state holds, including a pending terminate request and the
+// focus history (a fresh window that never had focus); for tests and tools.
+void ResetInputState();
+
 }  // namespace platform

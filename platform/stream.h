@@ -59,6 +59,10 @@ struct EmbeddedFile {
 bool FindEmbedded(const std::string& name, EmbeddedFile& out);
 std::vector<std::string> EmbeddedNames();  // in registration order
 
+// Pushes a written file's bytes to the disk (fsync); false when the file cannot be opened or
+// synced. Callers that rename a new file over an old one sync it first.
+bool SyncFile(const std::string& path);
+
 // Whole-file convenience: the bytes of a path (or "incbin::" name); false when unreadable.
 bool LoadBytes(const std::string& path, std::vector<uint8_t>& out);
 

@@ -1,0 +1,536 @@
+// OpenGL backend and the SDL window behind the display (gfx_gl.h, sdl_display.h).
+//
+// Everything is drawn with indexed triangles, lines or points from one streamed vertex buffer;
+// quads and strips are cut into triangles here. The offscreen picture keeps OpenGL's bottom-up
+// row order; ReadPixels turns it top row first.
+#include "platform/gfx_gl.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/sdl_display.h"
+
+namespace platform {
+
+namespace {
+
+// The window of the open display, read by the SDL input source through sdl_display.h.
+SDL_Window* g_window = nullptr;
+int g_logicalWidth = 1024, g_logicalHeight = 768;
+
+// Functions past OpenGL 1.1 that Linux's libGL need not export: fetched from the context.
+struct GlFunctions {
+  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+  PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+  PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+  PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+  PFNGLBUFFERDATAPROC BufferData = nullptr;
+
+  template <typename F>
+  static bool Load(F& f, const char* name, const char* extName) {
+    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    if (f == nullptr && extName != nullptr) f = reinterpret_cast<F>(SDL_GL_GetProcAddress(extName));
+    return f != nullptr;
+  }
+  bool LoadAll() {
+    return Load(GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT") &&
+           Load(DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT") &&
+           Load(BindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT") &&
+           Load(FramebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT") &&
+           Load(CheckFramebufferStatus, "glCheckFramebufferStatus",
+                "glCheckFramebufferStatusEXT") &&
+           Load(GenBuffers, "glGenBuffers", "glGenBuffersARB") &&
+           Load(DeleteBuffers, "glDeleteBuffers", "glDeleteBuffersARB") &&
+           Load(BindBuffer, "glBindBuffer", "glBindBufferARB") &&
+           Load(BufferData, "glBufferData", "glBufferDataARB");
+  }
+};
+
+// The letterbox: where the logical picture lies in a drawable of dw x dh pixels.
+struct Letterbox {
+  double scale, offsetX, offsetY;
+};
+
+Letterbox FitPicture(int dw, int dh, int width, int height) {
+  double scale = std::min(static_cast<double>(dw) / width, static_cast<double>(dh) / height);
+  if (!(scale > 0)) scale = 1;
+  return {scale, (dw - width * scale) / 2, (dh - height * scale) / 2};
+}
+
+// What must be equal for two primitives to share a draw call.
+struct BatchKey {
+  GLenum mode = GL_TRIANGLES;
+  GLuint texture = 0;
+  int blend = 0;
+  int scissor[4] = {0, 0, 0, 0};
+  float lineWidth = 1;
+  bool operator==(const BatchKey& o) const {
+    return mode == o.mode && texture == o.texture && blend == o.blend &&
+           std::equal(scissor, scissor + 4, o.scissor) &&
+           (mode != GL_LINES || lineWidth == o.lineWidth);
+  }
+};
+
+// Quick swaps in a row after which a granted swap interval is taken to be ignored by the driver
+// (software renderers accept it and then do not wait).
+constexpr int kQuickSwapsToDistrust = 3;
+constexpr uint32_t kQuickSwapMs = 4;
+
+class GlBackend : public RenderBackend {
+ public:
+  ~GlBackend() override { Close(); }
+
+  bool Open(const DisplayMode& mode) override;
+  void Close() override;
+  void SetTitle(const std::string& title) override {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+  }
+  void Submit(Primitive primitive, const GfxVertex* vertices, size_t count, TImage* image,
+              const DrawState& state) override;
+  void Clear(const DrawState& state) override;
+  bool Present(int sync) override;
+  bool ReadPixels(int x, int y, int w, int h, TPixmap& out) override;
+  void ReleaseTexture(uint32_t texture) override;
+  int DrawCallsLastFrame() const override { return lastFrameDrawCalls_; }
+
+ private:
+  GLuint TextureFor(TImage* image);
+  void ScissorFor(const DrawState& state, int out[4]) const;
+  void Flush();
+  void ApplyBlend(int blend);
+  void BindOffscreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GlFunctions gl_;
+  int width_ = 0, height_ = 0;
+  GLuint fbo_ = 0, picture_ = 0, white_ = 0, vbo_ = 0, ibo_ = 0;
+  int swapInterval_ = -1;  // last interval asked of the driver (-1: none yet)
+  bool swapIntervalGranted_ = false;
+  bool vsyncTrusted_ = true;
+  int quickSwaps_ = 0;
+  uint32_t lastSwapMs_ = 0;
+
+  BatchKey key_;
+  std::vector<GfxVertex> vertices_;
+  std::vector<GLuint> indices_;
+  int drawCalls_ = 0;
+  int lastFrameDrawCalls_ = 0;
+};
+
+bool GlBackend::Open(const DisplayMode& mode) {
+  Close();
+  if (!detail::EnsureSdlVideo()) return false;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (mode.depth != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(mode.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             mode.width, mode.height, flags);
+  if (window_ == nullptr) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0 || !gl_.LoadAll()) {
+    Close();
+    return false;
+  }
+  width_ = mode.width;
+  height_ = mode.height;
+
+  glGenTextures(1, &picture_);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.GenFramebuffers(1, &fbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Close();
+    return false;
+  }
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl_.GenBuffers(1, &vbo_);
+  gl_.GenBuffers(1, &ibo_);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glAlphaFunc(GL_GEQUAL, 0.5f);
+  BindOffscreen();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  swapInterval_ = -1;
+  swapIntervalGranted_ = false;
+  vsyncTrusted_ = true;
+  quickSwaps_ = 0;
+  lastSwapMs_ = CurrentClock().Millis();
+  key_ = BatchKey{};
+  vertices_.clear();
+  indices_.clear();
+  drawCalls_ = lastFrameDrawCalls_ = 0;
+  g_window = window_;
+  g_logicalWidth = width_;
+  g_logicalHeight = height_;
+  return true;
+}
+
+void GlBackend::Close() {
+  if (context_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, context_);
+    if (fbo_ != 0) gl_.DeleteFramebuffers(1, &fbo_);
+    if (vbo_ != 0) gl_.DeleteBuffers(1, &vbo_);
+    if (ibo_ != 0) gl_.DeleteBuffers(1, &ibo_);
+    GLuint textures[2] = {picture_, white_};
+    glDeleteTextures(2, textures);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (g_window == window_) g_window = nullptr;
+  window_ = nullptr;
+  context_ = nullptr;
+  fbo_ = picture_ = white_ = vbo_ = ibo_ = 0;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void GlBackend::BindOffscreen() {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width_, height_, 0, -1, 1);  // y down, one unit a pixel
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+GLuint GlBackend::TextureFor(TImage* image) {
+  if (image == nullptr) return white_;
+  if (image->texture != 0 && image->textureGeneration == DisplayGeneration()) {
+    return image->texture;
+  }
+  const TPixmap& px = image->pixels;
+  if (px.width <= 0 || px.height <= 0 ||
+      px.rgba.size() != static_cast<size_t>(px.width) * px.height * 4) {
+    return white_;
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint filter = (image->flags & FILTEREDIMAGE) ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               px.rgba.data());
+  image->texture = texture;
+  image->textureGeneration = DisplayGeneration();
+  return texture;
+}
+
+void GlBackend::ScissorFor(const DrawState& state, int out[4]) const {
+  int x0 = 0, y0 = 0, x1 = width_, y1 = height_;
+  if (state.viewportW > 0 && state.viewportH > 0) {
+    x0 = std::clamp(state.viewportX, 0, width_);
+    y0 = std::clamp(state.viewportY, 0, height_);
+    x1 = static_cast<int>(
+        std::clamp<int64_t>(int64_t{state.viewportX} + state.viewportW, x0, width_));
+    y1 = static_cast<int>(
+        std::clamp<int64_t>(int64_t{state.viewportY} + state.viewportH, y0, height_));
+  }
+  // OpenGL counts rows from the bottom.
+  out[0] = x0;
+  out[1] = height_ - y1;
+  out[2] = x1 - x0;
+  out[3] = y1 - y0;
+}
+
+void GlBackend::Submit(Primitive primitive, const GfxVertex* vertices, size_t count, TImage* image,
+                       const DrawState& state) {
+  if (context_ == nullptr || count == 0) return;
+  BatchKey key;
+  switch (primitive) {
+    case Primitive::kPoints:
+      key.mode = GL_POINTS;
+      break;
+    case Primitive::kLines:
+      key.mode = GL_LINES;
+      count -= count % 2;
+      break;
+    case Primitive::kTriangleStrip:
+      key.mode = GL_TRIANGLES;
+      if (count < 3) return;
+      break;
+    case Primitive::kQuads:
+      key.mode = GL_TRIANGLES;
+      count -= count % 4;
+      break;
+  }
+  if (count == 0) return;
+  key.texture = TextureFor(image);
+  key.blend = state.blend;
+  key.lineWidth = state.lineWidth > 0 && std::isfinite(state.lineWidth) ? state.lineWidth : 1;
+  ScissorFor(state, key.scissor);
+  if (!(key == key_)) {
+    Flush();
+    key_ = key;
+  }
+  GLuint base = static_cast<GLuint>(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  switch (primitive) {
+    case Primitive::kPoints:
+    case Primitive::kLines:
+      // Pixel centres, so that a point or line at integer coordinates lights that pixel.
+      for (size_t i = base; i < vertices_.size(); ++i) {
+        vertices_[i].x += 0.5f;
+        vertices_[i].y += 0.5f;
+      }
+      for (GLuint i = 0; i < count; ++i) indices_.push_back(base + i);
+      break;
+    case Primitive::kTriangleStrip:
+      for (GLuint i = 0; i + 2 < count; ++i) {
+        // Keep every triangle's winding the same as the strip's first.
+        bool odd = (i & 1) != 0;
+        indices_.push_back(base + i + (odd ? 1 : 0));
+        indices_.push_back(base + i + (odd ? 0 : 1));
+        indices_.push_back(base + i + 2);
+      }
+      break;
+    case Primitive::kQuads:
+      for (GLuint q = 0; q < count; q += 4) {
+        const GLuint tri[6] = {0, 1, 2, 0, 2, 3};
+        for (GLuint t : tri) indices_.push_back(base + q + t);
+      }
+      break;
+  }
+}
+
+void GlBackend::ApplyBlend(int blend) {
+  glDisable(GL_ALPHA_TEST);
+  switch (blend) {
+    case MASKBLEND:
+      glDisable(GL_BLEND);
+      glEnable(GL_ALPHA_TEST);
+      break;
+    case ALPHABLEND:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case LIGHTBLEND:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case SHADEBLEND:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_ZERO);
+      break;
+    default:  // SOLIDBLEND and anything unknown: replace
+      glDisable(GL_BLEND);
+      break;
+  }
+}
+
+void GlBackend::Flush() {
+  if (indices_.empty() || context_ == nullptr) {
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
+  ApplyBlend(key_.blend);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(key_.scissor[0], key_.scissor[1], key_.scissor[2], key_.scissor[3]);
+  if (key_.mode == GL_LINES) glLineWidth(key_.lineWidth);
+  glBindTexture(GL_TEXTURE_2D, key_.texture);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GfxVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+  glVertexPointer(2, GL_FLOAT, sizeof(GfxVertex),
+                  reinterpret_cast<const void*>(offsetof(GfxVertex, x)));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex),
+                    reinterpret_cast<const void*>(offsetof(GfxVertex, u)));
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GfxVertex),
+                 reinterpret_cast<const void*>(offsetof(GfxVertex, r)));
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)),
+                 indices_.data(), GL_STREAM_DRAW);
+  glDrawElements(key_.mode, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void GlBackend::Clear(const DrawState& state) {
+  if (context_ == nullptr) return;
+  Flush();
+  int scissor[4];
+  ScissorFor(state, scissor);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  glClearColor(std::clamp(state.clsR, 0, 255) / 255.0f, std::clamp(state.clsG, 0, 255) / 255.0f,
+               std::clamp(state.clsB, 0, 255) / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool GlBackend::Present(int sync) {
+  if (context_ == nullptr) return false;
+  Flush();
+  lastFrameDrawCalls_ = drawCalls_;
+  drawCalls_ = 0;
+
+  // Show the offscreen picture, letterboxed, in the window's drawable (pixels, not points).
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Letterbox box = FitPicture(dw, dh, width_, height_);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, dw, 0, dh, -1, 1);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  double x0 = box.offsetX, y0 = box.offsetY;
+  double x1 = x0 + width_ * box.scale, y1 = y0 + height_ * box.scale;
+  const GLfloat quad[] = {
+      static_cast<GLfloat>(x0), static_cast<GLfloat>(y0), 0, 0,
+      static_cast<GLfloat>(x1), static_cast<GLfloat>(y0), 1, 0,
+      static_cast<GLfloat>(x1), static_cast<GLfloat>(y1), 1, 1,
+      static_cast<GLfloat>(x0), static_cast<GLfloat>(y1), 0, 1,
+  };
+  glDisableClientState(GL_COLOR_ARRAY);
+  glColor4ub(255, 255, 255, 255);
+  glVertexPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), quad);
+  glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), quad + 2);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  glEnableClientState(GL_COLOR_ARRAY);
+
+  int want = sync == 1 ? 1 : 0;
+  if (swapInterval_ != want) {
+    swapInterval_ = want;
+    swapIntervalGranted_ = SDL_GL_SetSwapInterval(want) == 0;
+  }
+  SDL_GL_SwapWindow(window_);
+  BindOffscreen();
+
+  uint32_t now = CurrentClock().Millis();
+  bool waited = false;
+  if (sync == 1 && swapIntervalGranted_ && vsyncTrusted_) {
+    quickSwaps_ = now - lastSwapMs_ < kQuickSwapMs ? quickSwaps_ + 1 : 0;
+    if (quickSwaps_ >= kQuickSwapsToDistrust) vsyncTrusted_ = false;
+    waited = vsyncTrusted_;
+  }
+  lastSwapMs_ = now;
+  return waited;
+}
+
+bool GlBackend::ReadPixels(int x, int y, int w, int h, TPixmap& out) {
+  if (context_ == nullptr || w <= 0 || h <= 0) return false;
+  Flush();
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, height_ - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(rows.size());
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  for (int row = 0; row < h; ++row) {
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(row * rowBytes), rowBytes,
+                out.rgba.begin() + static_cast<ptrdiff_t>((h - 1 - row) * rowBytes));
+  }
+  return true;
+}
+
+void GlBackend::ReleaseTexture(uint32_t texture) {
+  if (context_ == nullptr || texture == 0) return;
+  if (key_.texture == texture) Flush();
+  GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+}  // namespace
+
+std::shared_ptr<RenderBackend> MakeGlBackend() { return std::make_shared<GlBackend>(); }
+
+namespace detail {
+
+SDL_Window* DisplayWindow() { return g_window; }
+
+namespace {
+
+// The letterbox of the open window in drawable pixels, and the drawable's pixels per window
+// coordinate; false while there is no window (coordinates then map one to one).
+bool WindowLetterbox(Letterbox& box, double& perX, double& perY) {
+  if (g_window == nullptr) return false;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(g_window, &ww, &wh);
+  SDL_GL_GetDrawableSize(g_window, &dw, &dh);
+  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return false;
+  box = FitPicture(dw, dh, g_logicalWidth, g_logicalHeight);
+  perX = static_cast<double>(dw) / ww;
+  perY = static_cast<double>(dh) / wh;
+  return true;
+}
+
+}  // namespace
+
+void WindowToDisplay(int wx, int wy, int& dx, int& dy) {
+  dx = wx;
+  dy = wy;
+  Letterbox box;
+  double perX, perY;
+  if (!WindowLetterbox(box, perX, perY)) return;
+  dx = static_cast<int>(std::floor((wx * perX - box.offsetX) / box.scale));
+  dy = static_cast<int>(std::floor((wy * perY - box.offsetY) / box.scale));
+}
+
+void DisplayToWindow(int dx, int dy, int& wx, int& wy) {
+  wx = dx;
+  wy = dy;
+  Letterbox box;
+  double perX, perY;
+  if (!WindowLetterbox(box, perX, perY)) return;
+  // The centre of the display pixel, so that mapping back gives the same pixel.
+  wx = static_cast<int>(std::floor((box.offsetX + (dx + 0.5) * box.scale) / perX));
+  wy = static_cast<int>(std::floor((box.offsetY + (dy + 0.5) * box.scale) / perY));
+}
+
+bool EnsureSdlVideo() {
+  static bool up = false;
+  if (!up) up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  return up;
+}
+
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,457 @@
+// The mixer: channel table, sample and module stores, and the mixing loop the device pulls.
+//
+// Voices are resampled with linear interpolation from a 32.32 fixed-point position, so the
+// output depends only on the calls made and the frames pulled: the same calls give the same
+// bytes on every machine. Modules are rendered by libxmp at the mix rate into a small buffer
+// that is read through the same interpolation at the module's speed factor.
+#include "platform/sound.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/sound_decode.h"
+#include "platform/system.h"
+
+namespace platform::sound {
+namespace {
+
+constexpr int kIndexBits = 8;  // channel handle = generation << kIndexBits | channel index
+constexpr uint32_t kMaxGeneration = (1u << (31 - kIndexBits)) - 1;
+constexpr int kModuleChunkFrames = 512;
+constexpr double kMinModuleSpeed = 0.125;
+constexpr double kMaxModuleSpeed = 8.0;
+constexpr uint64_t kOne = uint64_t{1} << 32;  // 1.0 in 32.32 fixed point
+
+struct Voice {
+  uint32_t generation = 0;  // 0: the channel never had a voice
+  int sample = 0;           // 0: no sound (never started, or the sound ended)
+  bool paused = false;
+  bool loop = false;
+  int priority = kStartPriority;
+  int volume = 255;
+  int frequency = 0;
+  uint64_t position = 0;  // frames, 32.32 fixed point
+  uint64_t started = 0;   // start order, for taking the oldest voice
+};
+
+struct Module {
+  xmp_context context = nullptr;
+  bool loaded = false;
+  bool playing = false;
+  bool paused = false;
+  bool looping = false;
+  int volume = 255;
+  uint64_t step = kOne;         // frames of rendered output per output frame, 32.32
+  std::vector<int16_t> buffer;  // rendered stereo frames; frame 0 is kept from the last chunk
+  uint64_t cursor = 0;          // read position in `buffer`, frames, 32.32
+  size_t frames = 0;            // frames held in `buffer`
+};
+
+struct Mixer {
+  std::mutex mutex;
+  bool running = false;
+  bool silent = true;
+  int rate = 0;
+  std::vector<Voice> voices;
+  std::vector<PcmSample> samples;                // handle = index + 1
+  std::vector<std::unique_ptr<Module>> modules;  // handle = index + 1
+  std::unique_ptr<AudioDevice> device;
+  uint64_t startCounter = 0;
+  std::vector<int64_t> accumulator;  // one output block, scaled by 255
+};
+
+Mixer& State() {
+  static Mixer* mixer = new Mixer;  // never destroyed: the device thread may outlive statics
+  return *mixer;
+}
+
+int16_t Lerp(int16_t a, int16_t b, uint64_t position) {
+  int64_t fraction = static_cast<int64_t>((position >> 16) & 0xFFFF);
+  return static_cast<int16_t>(a + ((static_cast<int64_t>(b - a) * fraction) >> 16));
+}
+
+// The channel a handle's voice was started on, while no other voice has taken it since (the
+// voice may have ended); else -1. Caller holds the mutex.
+int OwnChannelIndex(Mixer& m, int handle) {
+  if (!m.running || handle <= 0) return -1;
+  size_t index = static_cast<size_t>(handle) & ((1u << kIndexBits) - 1);
+  uint32_t generation = static_cast<uint32_t>(handle) >> kIndexBits;
+  if (index >= m.voices.size() || m.voices[index].generation != generation) return -1;
+  return static_cast<int>(index);
+}
+
+// The live voice a handle names, or nullptr. Caller holds the mutex.
+Voice* Find(Mixer& m, int handle) {
+  int index = OwnChannelIndex(m, handle);
+  if (index < 0) return nullptr;
+  Voice& v = m.voices[static_cast<size_t>(index)];
+  return v.sample != 0 ? &v : nullptr;
+}
+
+int FreeChannelIndex(Mixer& m) {
+  for (size_t i = 0; i < m.voices.size(); ++i) {
+    if (m.voices[i].sample == 0) return static_cast<int>(i);
+  }
+  int oldest = -1;
+  for (size_t i = 0; i < m.voices.size(); ++i) {
+    const Voice& v = m.voices[i];
+    if (v.priority >= kStartPriority) continue;
+    if (oldest < 0 || v.started < m.voices[static_cast<size_t>(oldest)].started) {
+      oldest = static_cast<int>(i);
+    }
+  }
+  return oldest;
+}
+
+Module* FindModule(Mixer& m, int handle) {
+  if (!m.running || handle <= 0 || static_cast<size_t>(handle) > m.modules.size()) return nullptr;
+  return m.modules[static_cast<size_t>(handle) - 1].get();
+}
+
+// Run `f` under the lock on the live voice or the module a handle names; nothing for a dead
+// or unknown handle.
+template <typename F>
+void OnVoice(int channel, F f) {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (Voice* v = Find(m, channel)) f(*v);
+}
+
+// The value `get` reads from the live voice a handle names, or `none`.
+template <typename T, typename F>
+T ReadVoice(int channel, T none, F get) {
+  T value = none;
+  OnVoice(channel, [&value, &get](Voice& v) { value = get(v); });
+  return value;
+}
+
+template <typename F>
+void OnModule(int module, F f) {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (Module* mod = FindModule(m, module)) f(*mod);
+}
+
+void FreeModule(Module& module) {
+  if (module.context == nullptr) return;
+  if (module.playing) xmp_end_player(module.context);
+  if (module.loaded) xmp_release_module(module.context);
+  xmp_free_context(module.context);
+  module.context = nullptr;
+}
+
+void StopModule(Module& module) {
+  if (module.playing) xmp_end_player(module.context);
+  module.playing = false;
+}
+
+// Renders the module's next chunk after the last frame of the previous one (kept as frame 0
+// so that interpolation runs across the seam). False when the module has ended.
+bool RefillModule(Module& module) {
+  size_t keep = module.frames > 0 ? 1 : 0;
+  if (keep) {
+    std::copy_n(module.buffer.end() - 2, 2, module.buffer.begin());
+    module.cursor -= static_cast<uint64_t>(module.frames - 1) << 32;
+  }
+  module.buffer.resize((keep + kModuleChunkFrames) * 2);
+  int result = xmp_play_buffer(module.context, module.buffer.data() + keep * 2,
+                               kModuleChunkFrames * 4, module.looping ? 0 : 1);
+  if (result != 0) {
+    module.buffer.resize(keep * 2);
+    module.frames = keep;
+    return false;
+  }
+  module.frames = keep + kModuleChunkFrames;
+  return true;
+}
+
+void MixModule(Module& module, int64_t* acc, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    size_t index = static_cast<size_t>(module.cursor >> 32);
+    while (index + 1 >= module.frames) {
+      if (!RefillModule(module)) {
+        StopModule(module);
+        return;
+      }
+      index = static_cast<size_t>(module.cursor >> 32);
+    }
+    const int16_t* a = module.buffer.data() + index * 2;
+    acc[2 * i] += Lerp(a[0], a[2], module.cursor) * module.volume;
+    acc[2 * i + 1] += Lerp(a[1], a[3], module.cursor) * module.volume;
+    module.cursor += module.step;
+  }
+}
+
+void MixVoice(Mixer& m, Voice& v, int64_t* acc, int frames) {
+  const PcmSample& s = m.samples[static_cast<size_t>(v.sample) - 1];
+  const uint64_t length = static_cast<uint64_t>(s.frames) << 32;
+  const uint64_t step = (static_cast<uint64_t>(v.frequency) << 32) / static_cast<uint64_t>(m.rate);
+  const int16_t* pcm = s.pcm.data();
+  const bool stereo = s.channels == 2;
+  for (int i = 0; i < frames; ++i) {
+    if (v.position >= length) {
+      if (!v.loop) {
+        v.sample = 0;  // the sound has ended: the channel is free again
+        return;
+      }
+      v.position %= length;
+    }
+    uint32_t index = static_cast<uint32_t>(v.position >> 32);
+    uint32_t next = index + 1 < s.frames ? index + 1 : (v.loop ? 0 : index);
+    int32_t left, right;
+    if (stereo) {
+      left = Lerp(pcm[2 * index], pcm[2 * next], v.position);
+      right = Lerp(pcm[2 * index + 1], pcm[2 * next + 1], v.position);
+    } else {
+      left = right = Lerp(pcm[index], pcm[next], v.position);
+    }
+    acc[2 * i] += left * v.volume;
+    acc[2 * i + 1] += right * v.volume;
+    v.position += step;
+  }
+}
+
+void ShutdownAtExit() { Shutdown(); }
+
+}  // namespace
+
+bool Init(int mixRate, int channels) {
+  if (mixRate < kMinMixRate || mixRate > kMaxMixRate || channels < 1 || channels > kMaxChannels) {
+    return false;
+  }
+  Shutdown();
+  static bool hooked = false;
+  if (!hooked) {
+    AtProcessEnd(ShutdownAtExit);
+    hooked = true;
+  }
+
+  std::unique_ptr<AudioDevice> device = CreateAudioDevice();
+  Mixer& m = State();
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.rate = mixRate;
+    m.voices.assign(static_cast<size_t>(channels), Voice{});
+    m.startCounter = 0;
+    m.running = true;
+    m.silent = true;
+  }
+  // Opened outside the lock: the device may pull at once, and Render takes the lock.
+  bool opened = device->Open(mixRate, [](int16_t* out, int frames) { Render(out, frames); });
+  if (!opened) {
+    static bool told = false;
+    if (!told) {
+      std::fprintf(stderr, "No audio output could be opened; the game runs without sound.\n");
+      told = true;
+    }
+    device = MakeSilentAudioDevice();
+    device->Open(mixRate, nullptr);
+  }
+  std::lock_guard<std::mutex> lock(m.mutex);
+  m.device = std::move(device);
+  m.silent = !opened;
+  return true;
+}
+
+void Shutdown() {
+  Mixer& m = State();
+  std::unique_ptr<AudioDevice> device;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    device = std::move(m.device);
+  }
+  // Closed outside the lock: closing waits for a pull in progress, which needs the lock.
+  if (device) device->Close();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  for (auto& module : m.modules) FreeModule(*module);
+  m.modules.clear();
+  m.samples.clear();
+  m.voices.clear();
+  m.running = false;
+  m.silent = true;
+}
+
+bool IsSilent() {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  return m.silent;
+}
+
+int LoadSample(const void* data, size_t size) {
+  PcmSample sample;
+  if (!DecodeSample(static_cast<const uint8_t*>(data), size, sample)) return 0;
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.running) return 0;
+  m.samples.push_back(std::move(sample));
+  return static_cast<int>(m.samples.size());
+}
+
+int LoadModule(const void* data, size_t size) {
+  if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return 0;
+  auto module = std::make_unique<Module>();
+  module->context = xmp_create_context();
+  if (module->context == nullptr) return 0;
+  if (xmp_load_module_from_memory(module->context, const_cast<void*>(data),
+                                  static_cast<long>(size)) != 0) {
+    FreeModule(*module);
+    return 0;
+  }
+  module->loaded = true;
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.running) {
+    FreeModule(*module);
+    return 0;
+  }
+  m.modules.push_back(std::move(module));
+  return static_cast<int>(m.modules.size());
+}
+
+int StartSample(int sample, int channel) {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.running || sample <= 0 || static_cast<size_t>(sample) > m.samples.size()) {
+    return kNoChannel;
+  }
+  int index = OwnChannelIndex(m, channel);
+  if (index < 0) index = FreeChannelIndex(m);
+  if (index < 0) return kNoChannel;
+
+  Voice& v = m.voices[static_cast<size_t>(index)];
+  uint32_t generation = v.generation >= kMaxGeneration ? 1 : v.generation + 1;
+  v = Voice{};
+  v.generation = generation;
+  v.sample = sample;
+  v.paused = true;
+  v.frequency = m.samples[static_cast<size_t>(sample) - 1].rate;
+  v.started = ++m.startCounter;
+  return static_cast<int>((generation << kIndexBits) | static_cast<uint32_t>(index));
+}
+
+void SetLoopMode(int channel, LoopMode mode) {
+  OnVoice(channel, [mode](Voice& v) { v.loop = mode == LoopMode::kForward; });
+}
+
+void SetPriority(int channel, int priority) {
+  OnVoice(channel, [priority](Voice& v) { v.priority = std::clamp(priority, 0, 255); });
+}
+
+void SetVolume(int channel, int volume) {
+  OnVoice(channel, [volume](Voice& v) { v.volume = std::clamp(volume, 0, 255); });
+}
+
+void SetFrequency(int channel, int hz) {
+  OnVoice(channel, [hz](Voice& v) { v.frequency = std::clamp(hz, 1, kMaxFrequency); });
+}
+
+void SetPosition(int channel, int64_t frame) {
+  OnVoice(channel, [frame](Voice& v) {
+    if (frame >= 0 && frame < State().samples[static_cast<size_t>(v.sample) - 1].frames) {
+      v.position = static_cast<uint64_t>(frame) << 32;
+    }
+  });
+}
+
+void SetPaused(int channel, bool paused) {
+  OnVoice(channel, [paused](Voice& v) { v.paused = paused; });
+}
+
+void SetAllPaused(bool paused) {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  for (Voice& v : m.voices) v.paused = paused;
+}
+
+int Volume(int channel) {
+  return ReadVoice(channel, 0, [](const Voice& v) { return v.volume; });
+}
+
+int Frequency(int channel) {
+  return ReadVoice(channel, 0, [](const Voice& v) { return v.frequency; });
+}
+
+int Priority(int channel) {
+  return ReadVoice(channel, 0, [](const Voice& v) { return v.priority; });
+}
+
+int64_t Position(int channel) {
+  return ReadVoice(channel, int64_t{0},
+                   [](const Voice& v) { return static_cast<int64_t>(v.position >> 32); });
+}
+
+bool IsPlaying(int channel) {
+  return ReadVoice(channel, false, [](const Voice& v) { return !v.paused; });
+}
+
+void SetModuleLooping(int module, bool loop) {
+  OnModule(module, [loop](Module& mod) { mod.looping = loop; });
+}
+
+void SetModuleVolume(int module, int volume) {
+  OnModule(module, [volume](Module& mod) { mod.volume = std::clamp(volume, 0, 255); });
+}
+
+void SetModuleSpeed(int module, double factor) {
+  if (!std::isfinite(factor) || factor <= 0) return;
+  factor = std::clamp(factor, kMinModuleSpeed, kMaxModuleSpeed);
+  auto step = static_cast<uint64_t>(std::llround(factor * static_cast<double>(kOne)));
+  OnModule(module, [step](Module& mod) { mod.step = step; });
+}
+
+void PlayModule(int module) {
+  OnModule(module, [](Module& mod) {
+    StopModule(mod);
+    mod.buffer.clear();
+    mod.frames = 0;
+    mod.cursor = 0;
+    mod.paused = false;
+    mod.playing = xmp_start_player(mod.context, State().rate, 0) == 0;
+  });
+}
+
+void SetModulePaused(int module, bool paused) {
+  OnModule(module, [paused](Module& mod) { mod.paused = paused; });
+}
+
+void StopAllModules() {
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  for (auto& module : m.modules) StopModule(*module);
+}
+
+bool IsModulePlaying(int module) {
+  bool playing = false;
+  OnModule(module, [&playing](Module& mod) { playing = mod.playing && !mod.paused; });
+  return playing;
+}
+
+void Render(int16_t* out, int frames) {
+  if (out == nullptr || frames <= 0) return;
+  Mixer& m = State();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  if (!m.running) {
+    std::fill_n(out, static_cast<size_t>(frames) * 2, int16_t{0});
+    return;
+  }
+  m.accumulator.assign(static_cast<size_t>(frames) * 2, 0);
+  int64_t* acc = m.accumulator.data();
+  for (Voice& v : m.voices) {
+    if (v.sample != 0 && !v.paused) MixVoice(m, v, acc, frames);
+  }
+  for (auto& module : m.modules) {
+    if (module->playing && !module->paused) MixModule(*module, acc, frames);
+  }
+  for (size_t i = 0; i < m.accumulator.size(); ++i) {
+    out[i] = static_cast<int16_t>(std::clamp<int64_t>(m.accumulator[i] / 255, -32768, 32767));
+  }
+}
+
+}  // namespace platform::sound

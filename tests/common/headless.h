@@ -1,0 +1,56 @@
+// A headless, deterministic platform for game tests: the recording drawing backend, a fake clock
+// that moves a little on every read (so loops that wait for time finish), scripted input, the
+// silent audio device, fatal errors thrown as FatalError, and a fresh empty working folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/fatal.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/gfx_record.h"
+#include "platform/input.h"
+#include "platform/input_script.h"
+
+namespace qxtest {
+
+class Headless {
+ public:
+  explicit Headless(uint32_t clockStart = 100000, uint32_t msPerRead = 1) {
+    clock = std::make_shared<platform::FakeClock>(clockStart, msPerRead);
+    platform::SetClock(clock);
+    input = std::make_shared<platform::ScriptedInput>();
+    platform::SetInputSource(input);
+    platform::FlushKeys();
+    platform::FlushMouse();
+    platform::SetAudioDeviceFactory([] { return platform::MakeSilentAudioDevice(); });
+    SetRuntimeErrorInterceptor([](const std::string& text) { throw FatalError(text); });
+    recorder = platform::InstallRecordingBackend();
+
+    char pattern[] = "/tmp/quarrix-test-XXXXXX";
+    folder = mkdtemp(pattern);
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+  }
+  ~Headless() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    SetRuntimeErrorInterceptor({});
+  }
+
+  std::shared_ptr<platform::FakeClock> clock;
+  std::shared_ptr<platform::ScriptedInput> input;
+  std::shared_ptr<platform::RecordingBackend> recorder;
+  std::string folder;
+  std::filesystem::path previous;
+};
+
+}  // namespace qxtest

@@ -1,0 +1,304 @@
+// The OpenGL backend through the front end, read back with GrabPixmap (runs under Xvfb with
+// software OpenGL).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/gfx_backend.h"
+#include "platform/glow.h"
+#include "platform/sdl_display.h"
+
+namespace platform {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const PixmapPtr& p, int x, int y) {
+  size_t at = (static_cast<size_t>(y) * p->width + x) * 4;
+  return {p->rgba[at], p->rgba[at + 1], p->rgba[at + 2]};
+}
+
+Rgb Grab(int x, int y) { return PixelAt(GrabPixmap(x, y, 1, 1), 0, 0); }
+
+void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+ImagePtr SolidImage(int size, uint8_t r, uint8_t g, uint8_t b) {
+  TPixmap p;
+  p.width = p.height = size;
+  for (int i = 0; i < size * size; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, 255});
+  return CreateImageFromPixmap(p, 0);
+}
+
+// A white dot whose alpha falls from 1 at the centre to 0 at the edge.
+ImagePtr RadialDot(int size) {
+  TPixmap p;
+  p.width = p.height = size;
+  float c = size / 2.0f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+      p.rgba.insert(p.rgba.end(),
+                    {255, 255, 255, static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d))});
+    }
+  }
+  return CreateImageFromPixmap(p);
+}
+
+class DisplayGfx : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRenderBackend(nullptr);
+    ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0)) << "no OpenGL display";
+    TPoly::Initialise();
+    SetTransform(0, 1, 1);
+    SetHandle(0, 0);
+    SetOrigin(0, 0);
+    SetViewport(0, 0, 1024, 768);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetClsColor(0, 0, 0);
+    SetBlend(SOLIDBLEND);
+    AutoMidHandle(false);
+    Cls();
+  }
+  void TearDown() override { EndGraphics(); }
+};
+
+TEST_F(DisplayGfx, BlendModes) {
+  const struct {
+    const char* name;
+    int blend;
+    float alpha;
+    Rgb want;
+  } cases[] = {
+      {"solid", SOLIDBLEND, 0.5f, {200, 100, 50}},
+      {"alpha", ALPHABLEND, 0.5f, {150, 100, 75}},
+      {"light", LIGHTBLEND, 0.5f, {200, 150, 125}},
+      {"shade", SHADEBLEND, 0.5f, {78, 39, 20}},
+      {"mask keeps opaque enough", MASKBLEND, 0.6f, {200, 100, 50}},
+      {"mask drops transparent", MASKBLEND, 0.3f, {100, 100, 100}},
+  };
+  for (const auto& c : cases) {
+    SetBlend(SOLIDBLEND);
+    SetAlpha(1);
+    SetColor(100, 100, 100);
+    DrawRect(0, 0, 64, 64);
+    SetBlend(c.blend);
+    SetAlpha(c.alpha);
+    SetColor(200, 100, 50);
+    DrawRect(0, 0, 64, 64);
+    ExpectNear(Grab(32, 32), c.want, 2, c.name);
+  }
+}
+
+TEST_F(DisplayGfx, AdditiveGlowLinesAddUp) {
+  ImagePtr dot = RadialDot(64);
+  SetBlend(LIGHTBLEND);
+  TPoly::_Begin();
+  TPoly::Line(dot, 0, 100, 100, 0x80FFFFFF, 300, 100, 0x80FFFFFF, 10, 1, 0);
+  TPoly::Line(dot, 0, 100, 300, 0x80FFFFFF, 300, 300, 0x80FFFFFF, 10, 1, 0);
+  TPoly::Line(dot, 0, 100, 300, 0x80FFFFFF, 300, 300, 0x80FFFFFF, 10, 1, 0);
+  TPoly::_End();
+  Rgb one = Grab(200, 100), two = Grab(200, 300);
+  EXPECT_GT(one.r, 20);
+  EXPECT_GT(two.r, one.r + 20);
+  EXPECT_LE(two.r, 255);
+  EXPECT_EQ(Grab(200, 200).r, 0);
+}
+
+TEST_F(DisplayGfx, CappedGlowLineReachesHalfItsWidthPastEachEnd) {
+  ImagePtr solid = SolidImage(64, 255, 255, 255);
+  // Drawn outside any batch, with a drawing state that must not move or tint it.
+  SetRotation(45);
+  SetOrigin(50, 50);
+  SetColor(0, 0, 0);
+  SetAlpha(0);
+  TPoly::Line(solid, 0, 200, 400, 0xFFFFFFFF, 400, 400, 0xFFFFFFFF, 20, 1, 0);
+  const struct {
+    int x, y;
+    bool lit;
+  } probes[] = {{181, 400, true}, {178, 400, false}, {418, 400, true}, {422, 400, false},
+                {300, 381, true}, {300, 378, false}, {300, 418, true}, {300, 422, false},
+                {200, 400, true}, {400, 400, true}};
+  for (const auto& p : probes) {
+    EXPECT_EQ(Grab(p.x, p.y).r > 128, p.lit) << p.x << "," << p.y;
+  }
+  // Colours run from one end to the other.
+  Cls();
+  TPoly::Line(solid, 0, 100, 600, 0xFFFF0000, 900, 600, 0xFF0000FF, 20, 0, 0);
+  Rgb left = Grab(110, 600), right = Grab(890, 600);
+  EXPECT_GT(left.r, 240);
+  EXPECT_LT(left.b, 15);
+  EXPECT_GT(right.b, 240);
+  EXPECT_LT(right.r, 15);
+}
+
+TEST_F(DisplayGfx, ScreenshotIsTheRightWayUp) {
+  SetColor(255, 0, 0);
+  DrawRect(0, 0, 10, 10);
+  SetColor(0, 255, 0);
+  DrawRect(0, 758, 10, 10);
+  SetColor(0, 0, 255);
+  Plot(1000, 5);
+  Flip(0);  // the offscreen picture outlives the flip
+  PixmapPtr shot = GrabPixmap(0, 0, 1024, 768);
+  ASSERT_TRUE(shot);
+  ExpectNear(PixelAt(shot, 5, 5), {255, 0, 0}, 0, "top left");
+  ExpectNear(PixelAt(shot, 5, 763), {0, 255, 0}, 0, "bottom left");
+  ExpectNear(PixelAt(shot, 1000, 5), {0, 0, 255}, 0, "plotted pixel");
+  ExpectNear(PixelAt(shot, 1001, 5), {0, 0, 0}, 0, "next to it");
+
+  auto path = std::filesystem::temp_directory_path() / "qx_display_gfx_shot.png";
+  ASSERT_TRUE(SavePixmapPNG(shot, path.string()));
+  ImagePtr back = LoadImage(path.string(), 0);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->width, 1024);
+  ASSERT_EQ(back->height, 768);
+  auto at = [&](int x, int y) {
+    size_t i = (static_cast<size_t>(y) * back->pixels.width + x) * 4;
+    return Rgb{back->pixels.rgba[i], back->pixels.rgba[i + 1], back->pixels.rgba[i + 2]};
+  };
+  ExpectNear(at(5, 5), {255, 0, 0}, 0, "saved top left");
+  ExpectNear(at(5, 763), {0, 255, 0}, 0, "saved bottom left");
+  EXPECT_EQ(back->pixels.rgba[3], 255);
+}
+
+TEST_F(DisplayGfx, TexturesSurviveReopeningTheDisplay) {
+  ImagePtr green = SolidImage(8, 0, 200, 0);
+  DrawImage(green, 10, 10);
+  ExpectNear(Grab(14, 14), {0, 200, 0}, 0, "first opening");
+  EndGraphics();
+  ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
+  Cls();
+  DrawImage(green, 10, 10);
+  ExpectNear(Grab(14, 14), {0, 200, 0}, 0, "after reopening");
+}
+
+TEST_F(DisplayGfx, ViewportClipsDrawingAndClearing) {
+  SetViewport(100, 100, 50, 50);
+  SetClsColor(255, 0, 0);
+  Cls();
+  SetColor(0, 0, 255);
+  DrawRect(0, 0, 130, 130);
+  ExpectNear(Grab(140, 140), {255, 0, 0}, 0, "cleared inside");
+  ExpectNear(Grab(120, 120), {0, 0, 255}, 0, "drawn inside");
+  ExpectNear(Grab(90, 90), {0, 0, 0}, 0, "outside untouched");
+  ExpectNear(Grab(160, 120), {0, 0, 0}, 0, "outside untouched");
+}
+
+TEST_F(DisplayGfx, SmoothTextLiesBelowAndRightOfItsPosition) {
+  const char* path = "/usr/share/fonts/truetype/hack/Hack-Regular.ttf";
+  if (!std::filesystem::exists(path)) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ImageFontPtr font = LoadImageFont(path, 24, 4);
+  ASSERT_TRUE(font);
+  SetImageFont(font);
+  SetBlend(ALPHABLEND);
+  int w = TextWidth("HH"), h = TextHeight("HH");
+  EXPECT_GT(w, 20);
+  EXPECT_GE(h, 24);
+  EXPECT_EQ(TextWidth("H\x01H"), w) << "a character without a glyph advances 0";
+  DrawText("HH", 200, 100);
+  PixmapPtr shot = GrabPixmap(180, 80, w + 40, h + 40);
+  int lit = 0, partial = 0, outside = 0;
+  for (int y = 0; y < shot->height; ++y) {
+    for (int x = 0; x < shot->width; ++x) {
+      int v = PixelAt(shot, x, y).r;
+      bool inBox = x >= 20 && x < 20 + w && y >= 20 && y < 20 + h;
+      if (v > 0 && !inBox) ++outside;
+      if (v > 0) ++lit;
+      if (v > 0 && v < 255) ++partial;
+    }
+  }
+  EXPECT_GT(lit, 50);
+  EXPECT_GT(partial, 0) << "smoothed edges";
+  EXPECT_EQ(outside, 0);
+  SetImageFont(nullptr);
+}
+
+TEST_F(DisplayGfx, ConsecutiveSameTexturePrimitivesShareADrawCall) {
+  ImagePtr dot = RadialDot(32);
+  SetBlend(LIGHTBLEND);
+  for (int i = 0; i < 200; ++i) {
+    TPoly::Line(dot, 0, 10, i * 3.0f, 0xFFFFFFFF, 500, i * 3.0f, 0xFF808080, 4, 1, 0);
+    DrawImage(dot, i * 4.0f, 600);
+  }
+  Flip(0);
+  EXPECT_EQ(CurrentRenderBackend()->DrawCallsLastFrame(), 1);
+}
+
+TEST_F(DisplayGfx, WindowAndDisplayCoordinatesMapBothWays) {
+  ASSERT_NE(detail::DisplayWindow(), nullptr);
+  for (auto [x, y] : {std::pair{0, 0}, {512, 384}, {1023, 767}}) {
+    int wx, wy, dx, dy;
+    detail::DisplayToWindow(x, y, wx, wy);
+    detail::WindowToDisplay(wx, wy, dx, dy);
+    EXPECT_EQ(dx, x);
+    EXPECT_EQ(dy, y);
+  }
+  EndGraphics();
+  EXPECT_EQ(detail::DisplayWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Whether or not the driver really waits for the vertical blank, a run of Flip(1) lasts about
+// one 60 Hz period a frame (the start-up fades rely on it).
+TEST_F(DisplayGfx, VerticalBlankFlipsLastAFrameEach) {
+  Flip(1);
+  uint32_t start = CurrentClock().Millis();
+  for (int i = 0; i < 20; ++i) Flip(1);
+  uint32_t elapsed = CurrentClock().Millis() - start;
+  EXPECT_GE(elapsed, 20u * 16 - 60) << "allows a few frames to find out the driver does not wait";
+  start = CurrentClock().Millis();
+  for (int i = 0; i < 20; ++i) Flip(0);
+  EXPECT_LT(CurrentClock().Millis() - start, 20u * 16);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Full screen keeps the desktop's mode (1280 x 1024 under tests/run-xvfb.sh) and letterboxes
+// the picture: scale 1.25, 32 pixels of border above and below.
+TEST_F(DisplayGfx, FullScreenLetterboxesWithoutChangingTheDesktopMode) {
+  EndGraphics();
+  ASSERT_TRUE(Graphics(1024, 768, 32, 60, 0));
+  EXPECT_EQ(GraphicsWidth(), 1024);
+  // Mapped through the letterbox of a 1280 x 1024 window (tests/run-xvfb.sh's screen).
+  const struct {
+    int wx, wy, dx, dy;
+  } cases[] = {{0, 32, 0, 0}, {640, 512, 512, 384}, {1279, 991, 1023, 767}, {10, 20, 8, -10}};
+  for (const auto& c : cases) {
+    int dx, dy;
+    detail::WindowToDisplay(c.wx, c.wy, dx, dy);
+    EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(c.dx, c.dy)) << c.wx << "," << c.wy;
+  }
+  int wx, wy;
+  detail::DisplayToWindow(512, 0, wx, wy);
+  EXPECT_EQ(std::make_pair(wx, wy), std::make_pair(640, 32));
+  // Drawing still lands in the logical picture.
+  SetColor(0, 255, 0);
+  DrawRect(1000, 700, 24, 68);
+  Flip(0);
+  EXPECT_EQ(Grab(1023, 767).g, 255);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,55 @@
+"""Start-up of a fresh install: banner in, loading, hold, banner out, state loop; the window's
+close button ends the program with status 0."""
+import os
+import time
+
+from harness import Game, mean_brightness, run_tests
+
+# Screen pixels (the window sits at (128, 128) on the Xvfb screen): the banner, 512 x 128
+# centred 50 px above the middle of the window; the title logo the first menu frame shows.
+BANNER = (128 + 512 - 256, 128 + 334 - 64, 512, 128)
+LOGO = (128 + 250, 128 + 100, 520, 150)
+
+
+def wait_for(game, name, region, timeout=30):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if mean_brightness(game.screenshot(name), *region) > 0.01:
+            return time.time()
+        time.sleep(0.05)
+    raise AssertionError("%s: not seen within %s s" % (name, timeout))
+
+
+def test_fresh_install_holds_the_banner_then_closes_cleanly():
+    game = Game().start()
+    try:
+        shown = wait_for(game, "startup-banner", BANNER)
+        menu = wait_for(game, "startup-menu", LOGO)
+        # Fade-in, a 4 s hold from its end, fade-out, then the state loop's first frame.
+        assert menu - shown > 4.5, "banner shown for only %.1f s" % (menu - shown)
+        assert game.alive()
+        game.close_window()
+        status = game.wait_exit()
+        assert status == 0, "exit status %s, stderr: %s" % (status, game.read("stderr.txt"))
+        # A fresh install writes nothing until the player saves something.
+        assert not os.path.exists(os.path.join(game.folder, "highscores"))
+    finally:
+        game.kill()
+
+
+def test_key_press_during_the_fade_in_ends_the_hold_early():
+    game = Game().start()
+    try:
+        shown = wait_for(game, "startup-skip-banner", BANNER)
+        game.key("space")
+        menu = wait_for(game, "startup-skipped", LOGO)
+        assert menu - shown < 4.0, "banner held %.1f s after a key press" % (menu - shown)
+        game.close_window()
+        assert game.wait_exit() == 0
+    finally:
+        game.kill()
+
+
+if __name__ == "__main__":
+    run_tests([test_fresh_install_holds_the_banner_then_closes_cleanly,
+               test_key_press_during_the_fade_in_ends_the_hold_early])
