@@ -15,7 +15,8 @@ run: release
 	./build/release/quarrix
 
 testbuild: deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON >/dev/null
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON \
+		-DQUARRIX_SCORE_HOST=127.0.0.1 -DQUARRIX_SCORE_PORT=47311 >/dev/null
 	cmake --build build/test -j $(JOBS)
 
 test: testbuild
@@ -24,7 +25,8 @@ test: testbuild
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARRIX_TESTS=OFF >/dev/null
 	cmake --build build/bench -j $(JOBS)
-	for b in build/bench/bench/bench_*; do $$b; done
+	# The drawing benchmarks need a display: all run under the test Xvfb wrapper.
+	for b in build/bench/bench/bench_*; do tests/run-xvfb.sh $$b; done
 
 clean:
 	rm -rf build

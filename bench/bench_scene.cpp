@@ -8,21 +8,13 @@
 
 #include "game/particle.h"
 #include "platform/gfx_backend.h"
+#include "platform/gfx_record.h"
 #include "platform/glow.h"
 #include "platform/random.h"
 
 namespace {
 
-class NullBackend : public platform::RenderBackend {
- public:
-  bool Open(const platform::DisplayMode&) override { return true; }
-  void Close() override {}
-  void Submit(platform::Primitive, const platform::GfxVertex*, size_t, platform::TImage*,
-              const platform::DrawState&) override {}
-  void Clear(const platform::DrawState&) override {}
-  bool Present(int) override { return false; }
-  bool ReadPixels(int, int, int, int, platform::TPixmap&) override { return false; }
-};
+using platform::NullBackend;
 
 // A drifting, turning, wrapping shape, listed as an enemy.
 struct Body : TEntity {

@@ -1,11 +1,26 @@
 #include "game/entity.h"
 
 #include "game/fatal.h"
+#include "platform/numeric.h"
 #include "platform/stream.h"
 #include "support/trl/trl.h"
 
 platform::ImagePtr TEntity::img;
 int TEntity::doSnd = 0;
+
+int TEntity::WrapAtScreenEdges() {
+  const float r = poly ? poly->radius : 0;
+  if (!Contain(platform::Int(-r), platform::Int(-r), platform::Int(platform::GraphicsWidth() + r),
+               platform::Int(platform::GraphicsHeight() + r))) {
+    return 0;
+  }
+  Capture();
+  return 1;
+}
+
+void TEntity::PlaySound(const std::shared_ptr<TSND>& sound, float volume, float frequency) {
+  if (doSnd) PlaySFX(sound, volume, frequency, 0);
+}
 std::array<std::shared_ptr<TSND>, 6> TEntity::sndDie;
 
 namespace {

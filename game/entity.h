@@ -42,6 +42,9 @@ class TEntity : public TObject {
 
   static platform::ImagePtr img;  // the shared glowing-dot image of the particles
   static int doSnd;               // nonzero: entities play their hit and death sounds
+  // A one-shot effect that is heard only while entities may make sound (never in the menu);
+  // a missing sound is silent.
+  static void PlaySound(const std::shared_ptr<TSND>& sound, float volume, float frequency);
   // The shared hit and death sounds, loaded at start-up: boom, big boom, player boom, two
   // copies of the enemy hit, hole hit.
   static std::array<std::shared_ptr<TSND>, 6> sndDie;
@@ -64,6 +67,10 @@ class TEntity : public TObject {
   virtual int Collide(TEntity* /*other*/) { return 0; }
   // True for the player's ship, whose shape is never handed back to the pool.
   virtual bool IsPlayerShip() const { return false; }
+
+  // Wraps across the screen edges, widened by the shape's bounding radius (0 until computed),
+  // and captures when it jumped so the jump is not tweened. Returns 1 when it moved.
+  int WrapAtScreenEdges();
 
   static iPolyPtr LoadPoly(const std::string& url);
   static void CaptureAll();

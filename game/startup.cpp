@@ -1,10 +1,13 @@
 #include "game/startup.h"
 
 #include "assets/assets.h"
+#include "game/atlastext.h"
 #include "game/enemy.h"
+#include "game/config.h"
 #include "game/entity.h"
 #include "game/globals.h"
 #include "game/images.h"
+#include "game/keys.h"
 #include "game/player.h"
 #include "game/roid.h"
 #include "game/shot.h"
@@ -86,6 +89,7 @@ void StartUp(const std::function<void()>& afterRegistration) {
   gfxDriverStr = {"OpenGL"};
 
   gfxVWait = 1;
+  LoadConfig();
   SetGfxDriver(gfxDriver, gfxFullScreen);
 
   platform::AutoMidHandle(true);
@@ -126,6 +130,8 @@ void StartUp(const std::function<void()>& afterRegistration) {
   iPoly::img = DOT2;
   iPoly::recycle = 1;
 
+  LoadAtlas();
+
   QUARRIX = TEntity::LoadPoly("incbin::poly/quarrix.poly");
   QUARRIX->SetScale(20);
   QUARRIX->color = 0xAA8801;
@@ -138,6 +144,7 @@ void StartUp(const std::function<void()>& afterRegistration) {
   for (int i = 0; i < 9; ++i) {
     TEnemy::mPoly[i] = TEntity::LoadPoly(std::string("incbin::poly/") + enemyShapes[i] + ".poly");
   }
+  TRoid::GenRoids();
 
   TEntity::sndDie[0] = LoadSFX("snd/boom.wav");
   TEntity::sndDie[1] = LoadSFX("snd/bigboom.wav");
@@ -157,6 +164,8 @@ void StartUp(const std::function<void()>& afterRegistration) {
   SCOREMUSIC = QueueSFX(LoadSFX("music/Fennik - Pressure.xm"), 0.7f, 0, 0);
 
   SKILLTXT = {"Basic Training", "Normal Game", "Hard"};
+  KEYS = InitKeys();
+  MOUSE = InitMouse();
 
   BuildScoreKey();
   LoadLocalScores();

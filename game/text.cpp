@@ -5,21 +5,18 @@
 
 #include "game/renderstate.h"
 #include "platform/gfx.h"
+#include "support/pacimage/pacimage.h"
 
 std::string ShiftText(std::string& text, const std::string& separator) {
-  size_t at = separator.empty() ? std::string::npos : text.find(separator);
-  if (at == std::string::npos) {
+  if (separator.empty()) {  // it would be found at once and never used up
     std::string whole;
     whole.swap(text);
     return whole;
   }
-  std::string head = text.substr(0, at);
-  text.erase(0, at + separator.size());
-  return head;
+  return TPac::ShiftText(text, separator);
 }
 
-void DrawText(const std::string& text, int x, int y, int flags, int r, int g, int b,
-              float alpha) {
+void DrawText(const std::string& text, int x, int y, int flags, int r, int g, int b, float alpha) {
   using namespace platform;
   if (flags != 0) {
     int hx = 0, hy = 0;
@@ -67,8 +64,8 @@ void DrawText(const std::string& text, int x, int y, int flags, int r, int g, in
   SetHandle(0, 0);
 }
 
-void DrawParagraph(std::string text, int x, int y, int spacing, int align, int style,
-                   int maxLines, int hide) {
+void DrawParagraph(std::string text, int x, int y, int spacing, int align, int style, int maxLines,
+                   int hide) {
   if (align & (2 | 16)) {
     std::string rest = text;
     int widest = 0;
@@ -139,8 +136,8 @@ std::string Format(double value, int decimals, int group, int width) {
 
 std::string Pad(const std::string& text, int width, const std::string& fill) {
   const size_t w = static_cast<size_t>(std::max(width, 0));
-  std::string result = text.size() >= w ? text.substr(text.size() - w)
-                                        : std::string(w - text.size(), ' ') + text;
+  std::string result =
+      text.size() >= w ? text.substr(text.size() - w) : std::string(w - text.size(), ' ') + text;
   std::string filled;
   for (char c : result) {
     if (c == ' ') {

@@ -1,6 +1,7 @@
 #include "game/world.h"
 
 #include "game/entity.h"
+#include "platform/glow.h"
 
 namespace {
 // Made on first use (safe from any static initialiser) and deliberately never destroyed:
@@ -21,6 +22,12 @@ void UpdateEach(EntityList& list) {
 
 void DrawEach(EntityList& list, double tween) {
   for (TEntityPtr e : list) e->Draw(tween);
+}
+
+void DrawGlowBatch(EntityList& list, double tween) {
+  platform::TPoly::_Begin();
+  DrawEach(list, tween);
+  platform::TPoly::_End();
 }
 
 World& GameWorld() {

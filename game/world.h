@@ -40,6 +40,8 @@ struct World {
 void RemoveAll(EntityList& list);
 void UpdateEach(EntityList& list);
 void DrawEach(EntityList& list, double tween);
+// DrawEach bracketed as one batch of glow lines (the ship, shots, enemies and roids).
+void DrawGlowBatch(EntityList& list, double tween);
 
 World& GameWorld();
 World& MenuWorld();

@@ -50,6 +50,17 @@ class RecordingBackend : public RenderBackend {
   uint8_t clear_[3] = {0, 0, 0};
 };
 
+// A backend that drops every primitive: benchmarks time only our side of the drawing with it.
+class NullBackend : public RenderBackend {
+ public:
+  bool Open(const DisplayMode&) override { return true; }
+  void Close() override {}
+  void Submit(Primitive, const GfxVertex*, size_t, TImage*, const DrawState&) override {}
+  void Clear(const DrawState&) override {}
+  bool Present(int) override { return false; }
+  bool ReadPixels(int, int, int, int, TPixmap&) override { return false; }
+};
+
 // Installs a new recording backend (closing any open display) and opens a width x height
 // display on it.
 std::shared_ptr<RecordingBackend> InstallRecordingBackend(int width = 1024, int height = 768);

@@ -76,4 +76,6 @@ double Rnd(double a, double b) {
   return v < hi ? v : std::nextafter(hi, lo);
 }
 
+float RndF(double a, double b) { return static_cast<float>(Rnd(a, b)); }
+
 }  // namespace platform

@@ -10,5 +10,8 @@ int RndSeed();
 int Rand(int a, int b = 1);
 double Rnd(double a = 1, double b = 0);
 double RndDouble();  // uniform in [0, 1)
+// Rnd narrowed to float, as the game stores it: the rounding can reach the upper bound
+// (359.99999999 becomes 360.0).
+float RndF(double a, double b);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/fatal.h"
+#include "game/startup.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -51,6 +52,20 @@ class Headless {
   std::shared_ptr<platform::RecordingBackend> recorder;
   std::string folder;
   std::filesystem::path previous;
+};
+
+// A suite that runs the real start-up once, headless; its tests share the loaded resources.
+class StartedGame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    headless = new Headless();
+    StartUp();
+  }
+  static void TearDownTestSuite() {
+    delete headless;
+    headless = nullptr;
+  }
+  static inline Headless* headless = nullptr;
 };
 
 }  // namespace qxtest

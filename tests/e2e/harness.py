@@ -119,6 +119,14 @@ def mean_brightness(png, x=None, y=None, w=None, h=None):
     return float(out.stdout.strip())
 
 
+def lit_fraction(png, x, y, w, h, level="15%"):
+    """The share of pixels in the rectangle brighter than `level`: glowing outlines on black."""
+    args = ["/usr/bin/convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
+            "-colorspace", "Gray", "-threshold", level, "-format", "%[fx:mean]", "info:"]
+    out = subprocess.run(args, capture_output=True, text=True, check=True)
+    return float(out.stdout.strip())
+
+
 def run_tests(tests):
     """Runs each test function; prints a closing 'N passed, N failed' line; exits non-zero on failure."""
     import sys

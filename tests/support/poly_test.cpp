@@ -216,12 +216,12 @@ TEST_F(PolyTest, IntersectCountsOnlyProperCrossings) {
   } cases[] = {
       {{0, 0, 10, 0, 5, -5, 5, 5}, 1, 5, 0},
       {{0, 0, 10, 10, 0, 10, 10, 0}, 1, 5, 5},
-      {{0, 0, 10, 0, 10, -5, 10, 5}, 0},  // crossing at an end point of the first
-      {{0, 0, 10, 0, 5, 0, 5, 5}, 0},     // an end point of the second lies on the first
-      {{0, 0, 10, 0, 0, 1, 10, 1}, 0},    // parallel
-      {{0, 0, 10, 0, 5, 0, 15, 0}, 0},    // collinear and overlapping
-      {{0, 0, 10, 0, 20, -5, 20, 5}, 0},  // would cross beyond the first segment
-      {{0, 0, 0, 0, 5, -5, 5, 5}, 0},     // a segment of length 0
+      {{0, 0, 10, 0, 10, -5, 10, 5}, 0, 0, 0},  // crossing at an end point of the first
+      {{0, 0, 10, 0, 5, 0, 5, 5}, 0, 0, 0},     // an end point of the second lies on the first
+      {{0, 0, 10, 0, 0, 1, 10, 1}, 0, 0, 0},    // parallel
+      {{0, 0, 10, 0, 5, 0, 15, 0}, 0, 0, 0},    // collinear and overlapping
+      {{0, 0, 10, 0, 20, -5, 20, 5}, 0, 0, 0},  // would cross beyond the first segment
+      {{0, 0, 0, 0, 5, -5, 5, 5}, 0, 0, 0},     // a segment of length 0
   };
   for (const auto& c : cases) {
     iPoly::ix = -7;

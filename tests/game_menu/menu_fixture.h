@@ -1,0 +1,48 @@
+// A headless platform with the game's atlas and fonts loaded, the game and menu worlds empty and
+// the program in the menu state; for the tests of the menu's text, buttons, loop and background.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "assets/assets.h"
+#include "game/atlastext.h"
+#include "game/button.h"
+#include "game/globals.h"
+#include "game/world.h"
+#include "platform/gfx.h"
+#include "platform/input_script.h"
+#include "platform/random.h"
+#include "tests/common/headless.h"
+
+namespace qxtest {
+
+class AtlasFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameAssets();
+    LoadAtlas();
+    if (SKILLTXT.empty()) SKILLTXT = {"Basic Training", "Normal Game", "Hard"};
+    GAMESTATE = 0;
+    SetCurrentWorld(GameWorld());
+    GameWorld().Reset();
+    MenuWorld().Reset();
+    TMButton::current.reset();
+    TMButton::cList.reset();
+    platform::SeedRnd(1234);
+    h.recorder->Clear();
+  }
+  void TearDown() override {
+    SetCurrentWorld(GameWorld());
+    GameWorld().Reset();
+    MenuWorld().Reset();
+  }
+  // Moves the pointer and lets the input state see it.
+  void Pointer(int x, int y) {
+    h.input->Add(platform::InputEvent::MouseMove(x, y));
+    platform::PollSystem();
+  }
+
+  Headless h;
+};
+
+}  // namespace qxtest
