@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "game/globals.h"
 #include "game/particle.h"
 #include "game/player.h"
+#include "platform/numeric.h"
 #include "platform/stream.h"
 
 namespace {
@@ -66,8 +68,12 @@ double ParseDouble(std::string_view text) {
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
   std::chars_format format = std::chars_format::general;
+  // "0x" counts only when a hex digit follows it, directly or after the point ("0x.8").
+  const auto hexDigitAt = [&](std::ptrdiff_t at) {
+    return last - first > at && DigitValue(first[at]) >= 0;
+  };
   if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') &&
-      DigitValue(first[2]) >= 0) {
+      (hexDigitAt(2) || (first[2] == '.' && hexDigitAt(3)))) {
     first += 2;
     format = std::chars_format::hex;
   }
@@ -85,29 +91,6 @@ double ParseDouble(std::string_view text) {
     value = 0;
   }
   return negative ? -value : value;
-}
-
-// printf's "%#.9g" in the C locale: nine significant digits, the decimal point always present,
-// trailing zeros kept, an exponent outside -4..8.
-std::string FloatText(double value) {
-  constexpr int kDigits = 9;
-  char buffer[64];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                    kDigits - 1);
-  if (!std::isfinite(value)) return std::string(buffer, end);
-  const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
-  const size_t e = scientific.find('e');
-  int exponent = 0;
-  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'), scientific.end(),
-                  exponent);
-  if (exponent < -4 || exponent >= kDigits) return std::string(scientific);
-  char fixed[64];
-  auto result = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed,
-                              kDigits - 1 - exponent);
-  std::string text(fixed, result.ptr);
-  if (text.find('.') == std::string::npos) text += '.';
-  return text;
 }
 
 struct IntSetting {
@@ -178,7 +161,7 @@ int SaveConfig() {
   const auto settings = IntSettings();
   for (size_t i = 0; i < kIntSettings; ++i) {
     if (i == kTurnLine) {
-      stream->WriteLine(std::string(kTurnKey) + "=" + FloatText(TPlayer::turnSensitivity));
+      stream->WriteLine(std::string(kTurnKey) + "=" + platform::FloatText(TPlayer::turnSensitivity));
     }
     stream->WriteLine(std::string(settings[i].key) + "=" + std::to_string(*settings[i].value));
   }

@@ -1,7 +1,6 @@
 #include "game/play.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "game/enemy.h"
@@ -39,13 +38,6 @@ int Toggle(int flag) { return flag ? 0 : 1; }
 
 bool Playing() { return GAMESTATE == 2 || GAMESTATE == 3 || GAMESTATE == 5; }
 
-// A real number in the game's float-to-text form.
-std::string RealText(float value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(value));
-  return buffer;
-}
-
 void DrawDebugOverlay(TRL& clock, int lastFps) {
   platform::SetImageFont(FONTCON);
   dinfo::textScale = 1;
@@ -60,7 +52,7 @@ void DrawDebugOverlay(TRL& clock, int lastFps) {
   dinfo::AddText("FPS:  " + std::to_string(lastFps));
   dinfo::AddText("UPS: " + std::to_string(clock.GetUPS()));
   dinfo::AddText("Fire Delay: " + (ship ? std::to_string(ship->fdelay) : std::string()));
-  dinfo::AddText("Disperse: " + (ship ? RealText(ship->disperse) : std::string()));
+  dinfo::AddText("Disperse: " + (ship ? platform::FloatText(ship->disperse) : std::string()));
   dinfo::AddText("Shield: " + (ship ? std::to_string(ship->hp) : std::string()));
   dinfo::AddText("Play Time: " + (STATS ? STATS->GetPlayTime() : std::string()));
   dinfo::AddText("roids: " + std::to_string(TRoid::count));

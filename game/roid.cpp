@@ -163,6 +163,8 @@ void TRoid::Update() {
     Collide(shot.get());
   }
 
+  // Only a roid still in its list fades: one destroyed earlier in this update has handed its
+  // shape back to the pool, and a pickup collected or shot in its last step is not also lost.
   if (radius < kFadeBelowRadius && link) {
     ALPHA -= 0.01f;
     if (ALPHA < 1) poly->alpha = ALPHA;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -19,5 +20,10 @@ inline int64_t Long(double value) {
   if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
   return static_cast<int64_t>(value);
 }
+
+// The game's float-to-text form, printf's "%#.9g" in the C locale whatever the process locale:
+// nine significant digits, the decimal point always present, trailing zeros kept, an exponent
+// outside -4..8 ("0.400000006", "1.00000000e+10").
+std::string FloatText(double value);
 
 }  // namespace platform

@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev libpng-dev zlib1g-dev
   libvorbis-dev libogg-dev libxmp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
   fonts-jura fonts-hack
   python3
 )

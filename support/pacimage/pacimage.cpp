@@ -134,13 +134,15 @@ TPacPtr TPac::LoadPac(const std::string& path, int flags) {
   while (!stream->Eof()) lines.push_back(stream->ReadLine());
   stream->Close();
 
-  int count = -1;
+  int count = -1;  // from the first count line only, whatever its value
+  bool counted = false;
   size_t rows = 0;
   for (const std::string& line : lines) {
-    if (count < 0 && StartsWith(line, "#frames: ")) {
+    if (!counted && StartsWith(line, "#frames: ")) {
       std::string rest = line;
       ShiftText(rest, "#frames: ");
       count = ParseInt(rest);
+      counted = true;
     }
     if (!StartsWith(line, "#")) ++rows;
   }

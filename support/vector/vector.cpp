@@ -2,7 +2,8 @@
 #include "support/vector/vector.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "platform/numeric.h"
 
 double TVector::si = 0;
 double TVector::co = 0;
@@ -10,12 +11,6 @@ double TVector::co = 0;
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.295779513082323;
-
-std::string FloatText(float value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%#.9g", static_cast<double>(value));
-  return buffer;
-}
 }  // namespace
 
 void SinCos(double& sine, double& cosine, double degrees) {
@@ -23,7 +18,7 @@ void SinCos(double& sine, double& cosine, double degrees) {
   ::sincos(degrees * kDegToRad, &sine, &cosine);
 }
 
-std::string TVector::ToString() const { return "x: " + FloatText(x) + " y: " + FloatText(y); }
+std::string TVector::ToString() const { return "x: " + platform::FloatText(x) + " y: " + platform::FloatText(y); }
 
 TVector TVector::CreateFromAngle(float angle, float length) {
   TVector v;

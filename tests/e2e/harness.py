@@ -83,11 +83,16 @@ class Game:
     def click(self, button=1):
         subprocess.run(["xdotool", "click", "--window", self.window, str(button)], check=True)
 
-    def screenshot(self, name):
-        os.makedirs(SHOTS, exist_ok=True)
-        path = os.path.join(SHOTS, name + ".png")
-        subprocess.run(["import", "-window", "root", path], check=True,
+    def screenshot(self, name, keep=True):
+        """The whole screen as a PNG: kept in $QX_SHOTS for a person to look at, or (keep=False,
+        for polling) in the game's own folder, so runs in parallel never share a file."""
+        folder = SHOTS if keep else self.folder
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".png")
+        partial = path + ".part.png"
+        subprocess.run(["import", "-window", "root", partial], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.replace(partial, path)
         return path
 
     def close_window(self):

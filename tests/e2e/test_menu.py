@@ -15,7 +15,14 @@ def start_at_menu():
     time.sleep(0.3)
     game.key("space")  # ends the banner hold at once
     game.mouse_move(1000, 740)  # the pointer away from the buttons, so it highlights none
-    time.sleep(3.5)    # fade in, loading, fade out
+    # Fade in, loading, fade out: the menu is up once its title logo shows. Keys sent before
+    # that would be flushed by start-up's last step.
+    deadline = time.time() + 30
+    while mean_brightness(game.screenshot("menu-wait", keep=False),
+                          WX + 200, WY + 100, 624, 150) <= 0.01:
+        assert time.time() < deadline, "the menu did not come up"
+        time.sleep(0.2)
+    time.sleep(0.5)
     return game
 
 

@@ -63,20 +63,8 @@ def banner_shows(png):
     return mean_brightness(png, WX + W // 2 - 220, WY + H // 2 - 100, 440, 80) > 0.03
 
 
-def wait_for_menu(game, timeout=20):
-    """Waits until the title logo shows (start-up can take longer on a busy machine)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if mean_brightness(game.screenshot("menu-wait"), WX + 200, WY + 100, 624, 150) > 0.01:
-            time.sleep(0.5)
-            return
-        time.sleep(0.5)
-    raise AssertionError("no menu after %s s" % timeout)
-
-
 def start_game(*keys):
     game = start_at_menu()
-    wait_for_menu(game)
     game.key("Return")  # "New Game": the game-type screen
     time.sleep(0.5)
     game.key(*keys)
@@ -141,6 +129,9 @@ def test_enemies_come_and_destroy_the_ship():
         assert best > 50, "no enemy colours on the field after 21 s (%d pixels)" % best
         assert game.alive(), game.read("stderr.txt")
 
+        # The ship stops firing and spins on, so the waves pile up and wear its shield down.
+        subprocess.run(["xdotool", "keyup", "--window", w, "space"], check=True)
+
         # The ship's loss: the shield gauge empties and "game over" stands over the world.
         over = None
         while time.time() - start < 180 and game.alive() and not over:
@@ -154,8 +145,7 @@ def test_enemies_come_and_destroy_the_ship():
         assert over, "no game over within three minutes"
         assert mean_brightness(over, WX, WY + 30, W, H - 60) > 0.004, "the world stopped"
 
-        for name in ("Left", "space"):
-            subprocess.run(["xdotool", "keyup", "--window", w, name], check=True)
+        subprocess.run(["xdotool", "keyup", "--window", w, "Left"], check=True)
         assert game.alive(), game.read("stderr.txt")
         game.close_window()
         assert game.wait_exit() == 0, game.read("stderr.txt")

@@ -159,7 +159,7 @@ TEST_F(ConfigTest, TurnSensitivityAsWrittenByHand) {
       {"0.25", 0.25f},     {"  -1.5e1x", -15.0f}, {"+.5", 0.5f},   {"abc", 0.0f},
       {"", 0.0f},          {"0x1p-2", 0.25f},     {"1e-999", 0.0f}, {"2,5", 2.0f},
       {"nan", 0.4f},       {"-inf", 0.4f},        {"1e999", 0.4f},  {"1e39", 0.4f},
-      {"infinity", 0.4f},
+      {"infinity", 0.4f},  {"0x.8", 0.5f},       {"0x", 0.0f},
   };
   for (const Case& c : cases) {
     TPlayer::turnSensitivity = 0.75f;

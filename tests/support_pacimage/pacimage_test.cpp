@@ -96,6 +96,8 @@ TEST_F(PacTest, DamagedIndexesLoadWithoutHarm) {
        "#frames: 1\na, 0, 0, 4, 4, 4, G, 1\nb, 4, 0, 4, 4, 4, G, 0\n",
        2,
        {1, 0}},
+      // Only the first count line counts, even when it is unusable.
+      {"first count negative", "#frames: -1\n#frames: 4\na, 0, 0, 4, 4, 4, G, 0\n", 1, {0}},
       // Frame numbers that are negative or absurdly large are ignored (no huge array).
       {"bad frames",
        "#frames: 3\na, 0, 0, 4, 4, 4, G, -1\nb, 0, 0, 4, 4, 4, G, 99999999\n"
