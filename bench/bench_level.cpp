@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "assets/assets.h"
+#include "bench/bench_common.h"
 #include "game/enemy.h"
 #include "game/globals.h"
 #include "game/levels.h"
@@ -55,28 +55,8 @@ void TopUp() {
 
 struct LevelScene {
   LevelScene() {
-    platform::SetRenderBackend(std::make_shared<NullBackend>());
-    platform::Graphics(1024, 768);
-    RegisterGameAssets();
-    platform::AutoMidHandle(true);
-    platform::TPoly::Initialise();
-    FONT = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 16, 4);
-    FONTSM = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 11, 4);
-    FONTTEXT = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 76, 4);
-    GAGE = platform::LoadImage("incbin::gfx/gage.png");
-    DOT = platform::LoadImage("incbin::gfx/glowing_dot.png");
-    DOTB = platform::LoadImage("incbin::gfx/blob.png");
-    TEntity::img = DOT;
-    iPoly::tpImg = DOT;
-    iPoly::recycle = 1;
-    TPlayer::mPoly = TEntity::LoadPoly("incbin::poly/first.poly");
-    const char* shapes[] = {"bum",         "fighter", "bomber", "bomb", "splitter",
-                            "minifighter", "hole",    "room1",  "room2"};
-    for (int i = 0; i < 9; ++i) {
-      TEnemy::mPoly[i] = TEntity::LoadPoly(std::string("incbin::poly/") + shapes[i] + ".poly");
-    }
+    StartHeadlessGame(std::make_shared<NullBackend>());
     platform::SeedRnd(1);
-    TRoid::GenRoids();
     TParticle::frameMultiplyer = 2;  // "High"
     GAMESTATE = 2;
     SKILL = 1;

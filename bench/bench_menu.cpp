@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/bench_common.h"
 #include "game/globals.h"
 #include "game/menu.h"
 #include "game/startup.h"
@@ -24,18 +25,16 @@ namespace {
 // Starts the program headless and enters the menu: a fake clock that the frames move by one
 // display period each, no input but the pointer, silent audio.
 struct MenuScene {
-  std::shared_ptr<platform::FakeClock> clock = std::make_shared<platform::FakeClock>(1000, 1);
+  std::shared_ptr<platform::FakeClock> clock;
   std::shared_ptr<platform::RecordingBackend> recorder;
   TMenuRun run;
   std::optional<TRL> logic;  // made once the fake clock is in place: it reads the clock
   int frame = 0;
 
   MenuScene() {
-    platform::SetClock(clock);
+    recorder = std::make_shared<platform::RecordingBackend>();
+    clock = StartHeadlessGame(recorder);
     platform::SetInputSource(std::make_shared<platform::ScriptedInput>());
-    platform::SetAudioDeviceFactory([] { return platform::MakeSilentAudioDevice(); });
-    recorder = platform::InstallRecordingBackend();
-    StartUp();
     clock->SetAdvancePerRead(0);
     GAMESTATE = 0;
     EnterMenu(run);

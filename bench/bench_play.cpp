@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/assets.h"
+#include "bench/bench_common.h"
 #include "game/globals.h"
 #include "game/particle.h"
 #include "game/play.h"
@@ -57,22 +57,7 @@ void BuildScene() {
 
 struct PlayScene {
   PlayScene() {
-    platform::SetRenderBackend(std::make_shared<NullBackend>());
-    platform::Graphics(1024, 768);
-    RegisterGameAssets();
-    platform::AutoMidHandle(true);
-    platform::TPoly::Initialise();
-    FONT = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 16, 4);
-    FONTSM = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 11, 4);
-    GAGE = platform::LoadImage("incbin::gfx/gage.png");
-    DOT = platform::LoadImage("incbin::gfx/glowing_dot.png");
-    TEntity::img = DOT;
-    iPoly::tpImg = DOT;
-    iPoly::recycle = 1;
-    TPlayer::mPoly = TEntity::LoadPoly("incbin::poly/first.poly");
-    TPlayerShot::mPoly = TEntity::LoadPoly("incbin::poly/pbullet2.poly");
-    platform::SeedRnd(1);
-    TRoid::GenRoids();
+    StartHeadlessGame(std::make_shared<NullBackend>());
     TParticle::frameMultiplyer = 2;  // "High"
     GAMESTATE = 2;
     SKILL = 1;

@@ -1,0 +1,23 @@
+// The game's resources for a benchmark, loaded the way the game loads them: the real start-up
+// on the given drawing backend, a fake clock (the banner's fades and hold take no time; it moves
+// 1 ms per read until the caller changes that), no input and the silent audio device.
+#pragma once
+
+#include <memory>
+
+#include "game/startup.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+
+inline std::shared_ptr<platform::FakeClock> StartHeadlessGame(
+    std::shared_ptr<platform::RenderBackend> backend) {
+  auto clock = std::make_shared<platform::FakeClock>(1000, 1);
+  platform::SetClock(clock);
+  platform::SetInputSource(nullptr);
+  platform::SetAudioDeviceFactory([] { return platform::MakeSilentAudioDevice(); });
+  platform::SetRenderBackend(std::move(backend));
+  StartUp();
+  return clock;
+}
