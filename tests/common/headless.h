@@ -12,7 +12,12 @@
 #include <string>
 
 #include "game/fatal.h"
+#include "game/globals.h"
+#include "game/particle.h"
 #include "game/startup.h"
+#include "game/stats.h"
+#include "game/timeouts.h"
+#include "game/world.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -66,6 +71,20 @@ class StartedGame : public ::testing::Test {
     headless = nullptr;
   }
   static inline Headless* headless = nullptr;
+
+  // A fresh normal game's surroundings: both worlds empty with the game world current, no
+  // time-outs, normal particles, debug off, playing state and new statistics.
+  static void FreshGame() {
+    SetCurrentWorld(GameWorld());
+    GameWorld().Reset();
+    MenuWorld().Reset();
+    TADelay::map.clear();
+    TParticle::frameMultiplyer = 1;
+    Debug = 0;
+    GAMESTATE = 2;
+    SKILL = 1;
+    STATS = std::make_shared<TGameStats>();
+  }
 };
 
 }  // namespace qxtest

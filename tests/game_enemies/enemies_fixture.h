@@ -42,16 +42,8 @@ class GameWorldTest : public qxtest::StartedGame {
  protected:
   void SetUp() override {
     headless->clock->SetAdvancePerRead(1);
-    SetCurrentWorld(GameWorld());
-    GameWorld().Reset();
-    MenuWorld().Reset();
-    TADelay::map.clear();
+    FreshGame();
     TEnemy::redyellowBomb = 0;
-    TParticle::frameMultiplyer = 1;
-    Debug = 0;
-    GAMESTATE = 2;
-    SKILL = 1;
-    STATS = std::make_shared<TGameStats>();
     PLAYER.reset();
     saved = TEntity::sndDie;
     savedSwarmer = TEnemy::snd[5];

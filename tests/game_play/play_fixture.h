@@ -34,17 +34,9 @@ class PlayTest : public qxtest::StartedGame {
     platform::ResetInputState();
     input = std::make_shared<platform::ScriptedInput>();
     platform::SetInputSource(input);
-    SetCurrentWorld(GameWorld());
-    GameWorld().Reset();
-    MenuWorld().Reset();
-    TADelay::map.clear();
+    FreshGame();
     TRoid::note = 0;
     TEntity::doSnd = 1;
-    TParticle::frameMultiplyer = 1;
-    Debug = 0;
-    GAMESTATE = 2;
-    SKILL = 1;
-    STATS = std::make_shared<TGameStats>();
     platform::SeedRnd(1957);
     PLAYER = MakeEntity<TPlayer>();
     platform::MoveMouse(512, 284);
