@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/startup.h"
+#include "game/app/startup.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "bench/bench_common.h"
-#include "game/globals.h"
-#include "game/menu.h"
-#include "game/startup.h"
+#include "game/app/startup.h"
+#include "game/core/globals.h"
+#include "game/menu/menu.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/particle.h"
+#include "game/model/particle.h"
 #include "platform/gfx_backend.h"
 #include "platform/gfx_record.h"
 #include "platform/glow.h"

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "game/fatal.h"
-#include "game/globals.h"
-#include "game/particle.h"
-#include "game/startup.h"
-#include "game/stats.h"
-#include "game/timeouts.h"
-#include "game/world.h"
+#include "game/app/startup.h"
+#include "game/core/fatal.h"
+#include "game/core/globals.h"
+#include "game/core/stats.h"
+#include "game/core/timeouts.h"
+#include "game/model/particle.h"
+#include "game/model/world.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/globals.h"
-#include "game/levels.h"
-#include "game/loops.h"
-#include "game/startup.h"
-#include "game/stats.h"
+#include "game/app/startup.h"
+#include "game/core/globals.h"
+#include "game/core/stats.h"
+#include "game/play/levels.h"
+#include "game/play/newgame.h"
+#include "game/play/play.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

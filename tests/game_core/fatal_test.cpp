@@ -1,5 +1,5 @@
 // The fatal-error road with its interceptor, and the process-end hooks.
-#include "game/fatal.h"
+#include "game/core/fatal.h"
 
 #include <gtest/gtest.h>
 

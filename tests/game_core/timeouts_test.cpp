@@ -1,5 +1,5 @@
 // Named time-outs on a fake clock.
-#include "game/timeouts.h"
+#include "game/core/timeouts.h"
 
 #include <gtest/gtest.h>
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "game/enemy.h"
-#include "game/globals.h"
-#include "game/particle.h"
-#include "game/player.h"
-#include "game/roid.h"
-#include "game/shot.h"
-#include "game/startup.h"
-#include "game/stats.h"
-#include "game/timeouts.h"
-#include "game/world.h"
+#include "game/actors/enemy.h"
+#include "game/actors/player.h"
+#include "game/actors/roid.h"
+#include "game/actors/shot.h"
+#include "game/app/startup.h"
+#include "game/core/globals.h"
+#include "game/core/stats.h"
+#include "game/core/timeouts.h"
+#include "game/model/particle.h"
+#include "game/model/world.h"
 #include "platform/random.h"
 #include "tests/common/headless.h"
 

@@ -1,6 +1,6 @@
 // The normal game's director: the step count, the waves by step and level, level-ups with
 // their banner and roids; and ShowText.
-#include "game/levels.h"
+#include "game/play/levels.h"
 
 #include <cmath>
 #include <map>

@@ -1,11 +1,12 @@
 // A new game, the "game over" banner, the end-of-game check against the local table, and the
 // road from the ship's loss to name entry or back to the menu.
-#include "game/newgame.h"
+#include "game/play/newgame.h"
 
 #include <filesystem>
 
 #include "enemies_fixture.h"
-#include "game/levels.h"
+#include "game/play/levels.h"
+#include "game/play/play.h"
 #include "scores/highscore.h"
 
 namespace enemies_test {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "enemies_fixture.h"
-#include "game/levels.h"
+#include "game/play/levels.h"
 
 namespace enemies_test {
 namespace {

@@ -1,6 +1,6 @@
 // Atlas text: placement by alignment flags through the drawing handle, and the fading text
 // boxes over texts and coloured lines.
-#include "game/atlastext.h"
+#include "game/ui/atlastext.h"
 
 #include <gtest/gtest.h>
 

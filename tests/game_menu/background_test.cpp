@@ -1,15 +1,15 @@
 // The menu's background world: the text scroll, the enemy limit and the random kills, the
 // button sparkles, the fireworks of the name-entry state and the mouse trail.
-#include "game/background.h"
+#include "game/menu/background.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/enemy.h"
-#include "game/menu.h"
-#include "game/particle.h"
-#include "game/startup.h"
+#include "game/actors/enemy.h"
+#include "game/app/startup.h"
+#include "game/menu/menu.h"
+#include "game/model/particle.h"
 #include "platform/clock.h"
 #include "tests/game_menu/menu_fixture.h"
 

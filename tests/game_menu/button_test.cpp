@@ -1,12 +1,12 @@
 // Menu buttons: creation defaults, finding and highlighting by name, the hit box and pointer
 // test, hover, the Up/Down neighbour rule over the real screens, bars and drawing.
-#include "game/button.h"
+#include "game/ui/button.h"
 
 #include <gtest/gtest.h>
 
-#include "game/menupages.h"
-#include "game/screens.h"
-#include "game/sound.h"
+#include "game/core/sound.h"
+#include "game/menu/screens.h"
+#include "game/pages/pages.h"
 #include "platform/gfx.h"
 #include "tests/game_menu/menu_fixture.h"
 

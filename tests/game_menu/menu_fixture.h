@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
-#include "game/atlastext.h"
-#include "game/button.h"
-#include "game/globals.h"
-#include "game/world.h"
+#include "game/core/globals.h"
+#include "game/model/world.h"
+#include "game/ui/atlastext.h"
+#include "game/ui/button.h"
 #include "platform/gfx.h"
 #include "platform/input_script.h"
 #include "platform/random.h"

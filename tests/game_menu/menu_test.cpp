@@ -1,17 +1,17 @@
 // The menu loop as the player drives it: Escape on every page, "Resume" and the untouched game
 // world, starting both game types, the terminate request, the world switch and the music.
-#include "game/menu.h"
+#include "game/menu/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "game/enemy.h"
-#include "game/entity.h"
-#include "game/particle.h"
-#include "game/player.h"
-#include "game/sound.h"
-#include "game/startup.h"
+#include "game/actors/enemy.h"
+#include "game/actors/player.h"
+#include "game/app/startup.h"
+#include "game/core/sound.h"
+#include "game/model/entity.h"
+#include "game/model/particle.h"
 #include "platform/input_script.h"
 #include "tests/game_menu/menu_fixture.h"
 

@@ -1,12 +1,12 @@
 // The menu's screens and actions: what each button leads to and which button "Back" highlights.
-#include "game/screens.h"
+#include "game/menu/screens.h"
 
 #include <gtest/gtest.h>
 
-#include "game/background.h"
-#include "game/menu.h"
-#include "game/roid.h"
-#include "game/startup.h"
+#include "game/actors/roid.h"
+#include "game/app/startup.h"
+#include "game/menu/menu.h"
+#include "game/ui/atlastext.h"
 #include "tests/game_menu/menu_fixture.h"
 
 namespace {

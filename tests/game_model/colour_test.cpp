@@ -1,5 +1,5 @@
 // Colours: the packed forms and the fade-in from white.
-#include "game/colour.h"
+#include "game/model/colour.h"
 
 #include <gtest/gtest.h>
 

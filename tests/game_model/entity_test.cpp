@@ -1,6 +1,6 @@
 // Drawn entities: tween capture, heading wrap, fade-in, removal and the shape pool, walks that
 // remove, and the .poly reader.
-#include "game/entity.h"
+#include "game/model/entity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Numeric, geometry and colour helpers: the edges that are easy to get wrong.
-#include "game/helpers.h"
+#include "game/core/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "game/fatal.h"
-#include "game/globals.h"
-#include "game/particle.h"
-#include "game/renderstate.h"
-#include "game/stats.h"
-#include "game/world.h"
+#include "game/core/fatal.h"
+#include "game/core/globals.h"
+#include "game/core/renderstate.h"
+#include "game/core/stats.h"
+#include "game/model/particle.h"
+#include "game/model/world.h"
 #include "platform/clock.h"
 #include "platform/gfx_record.h"
 

@@ -1,5 +1,5 @@
 // Point-mass objects: force cap, attractor gravity and its range, angles, wrapping.
-#include "game/object.h"
+#include "game/model/object.h"
 
 #include <gtest/gtest.h>
 

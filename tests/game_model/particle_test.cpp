@@ -1,5 +1,5 @@
 // Particles: period arithmetic, particle levels, looping periods, the free list and drawing.
-#include "game/particle.h"
+#include "game/model/particle.h"
 
 #include <gtest/gtest.h>
 

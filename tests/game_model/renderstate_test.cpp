@@ -1,5 +1,5 @@
 // The render-state stack and the debug overlay.
-#include "game/renderstate.h"
+#include "game/core/renderstate.h"
 
 #include <gtest/gtest.h>
 

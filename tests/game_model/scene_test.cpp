@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/particle.h"
+#include "game/model/particle.h"
 #include "model_fixture.h"
 #include "platform/glow.h"
 #include "platform/random.h"

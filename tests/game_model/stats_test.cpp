@@ -1,6 +1,6 @@
 // Game statistics: named counters and stopwatches on the last map, play time text, the dump
 // order and file, and the score guard.
-#include "game/stats.h"
+#include "game/core/stats.h"
 
 #include <gtest/gtest.h>
 

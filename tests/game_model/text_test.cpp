@@ -1,5 +1,5 @@
 // Text helpers: cutting, building and drawing lines of text.
-#include "game/text.h"
+#include "game/core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // config.ini: the exact bytes written, the round trip, and what hand-edited files do.
-#include "game/config.h"
+#include "game/pages/config.h"
 
 #include <gtest/gtest.h>
 

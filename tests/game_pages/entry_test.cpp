@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/menupages.h"
-#include "game/pages.h"
-#include "game/particle.h"
+#include "game/model/particle.h"
+#include "game/pages/pagehelpers.h"
+#include "game/pages/pages.h"
 #include "platform/gfx_record.h"
 #include "tests/game_pages/pages_fixture.h"
 

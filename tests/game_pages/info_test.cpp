@@ -1,10 +1,10 @@
 // The instructions page's demo roids and the credits page's scroll restart.
 #include <gtest/gtest.h>
 
-#include "game/background.h"
-#include "game/menupages.h"
-#include "game/pages.h"
-#include "game/roid.h"
+#include "game/actors/roid.h"
+#include "game/pages/pagehelpers.h"
+#include "game/pages/pages.h"
+#include "game/ui/atlastext.h"
 #include "tests/game_pages/pages_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Key and mouse-button names, and the lookups back from a name.
-#include "game/keys.h"
+#include "game/pages/keys.h"
 
 #include <gtest/gtest.h>
 

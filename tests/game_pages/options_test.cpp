@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "game/keys.h"
-#include "game/menupages.h"
-#include "game/pages.h"
-#include "game/screens.h"
+#include "game/menu/screens.h"
+#include "game/pages/keys.h"
+#include "game/pages/pagehelpers.h"
+#include "game/pages/pages.h"
 #include "platform/gfx_record.h"
 #include "tests/game_pages/pages_fixture.h"
 

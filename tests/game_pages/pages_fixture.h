@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.h"
-#include "game/startup.h"
-#include "game/stats.h"
-#include "game/world.h"
+#include "game/app/startup.h"
+#include "game/core/globals.h"
+#include "game/core/stats.h"
+#include "game/model/world.h"
 #include "platform/input.h"
 #include "scores/highscore.h"
 #include "tests/common/headless.h"

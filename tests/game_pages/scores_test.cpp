@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/background.h"
-#include "game/menupages.h"
-#include "game/pages.h"
+#include "game/pages/pagehelpers.h"
+#include "game/pages/pages.h"
+#include "game/ui/atlastext.h"
 #include "tests/game_pages/pages_fixture.h"
 
 namespace {

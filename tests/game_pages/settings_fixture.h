@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/globals.h"
-#include "game/particle.h"
-#include "game/player.h"
+#include "game/actors/player.h"
+#include "game/core/globals.h"
+#include "game/model/particle.h"
 
 namespace qxtest {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/play.h"
+#include "game/play/play.h"
 #include "platform/gfx_record.h"
 #include "play_fixture.h"
 

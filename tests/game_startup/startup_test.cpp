@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "game/entity.h"
-#include "game/globals.h"
-#include "game/player.h"
-#include "game/startup.h"
-#include "game/stats.h"
+#include "game/actors/player.h"
+#include "game/app/startup.h"
+#include "game/core/globals.h"
+#include "game/core/stats.h"
+#include "game/model/entity.h"
 #include "platform/stream.h"
 #include "tests/common/headless.h"
 

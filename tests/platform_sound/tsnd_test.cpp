@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "game/fatal.h"
-#include "game/sound.h"
+#include "game/core/fatal.h"
+#include "game/core/sound.h"
 #include "platform/audio.h"
 #include "platform/sound.h"
 #include "platform/stream.h"
