@@ -411,6 +411,29 @@ ImagePtr LoadImageFromMemory(const void* data, size_t size, int flags) {
   return MakeImage(std::move(picture), hasAlpha, flags);
 }
 
+ImagePtr LoadAnimImageFromMemory(const void* data, size_t size, int cellWidth, int cellHeight,
+                                 int firstCell, int cellCount, int flags) {
+  if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0) return nullptr;
+  TPixmap picture;
+  bool hasAlpha = false;
+  if (!DecodePng(static_cast<const uint8_t*>(data), size, picture, hasAlpha)) return nullptr;
+  const int columns = picture.width / cellWidth;
+  const int64_t cells = int64_t{columns} * (picture.height / cellHeight);
+  if (int64_t{firstCell} + cellCount > cells) return nullptr;
+  ImagePtr image = MakeImage(std::move(picture), hasAlpha, flags);
+  if (!image) return nullptr;
+  image->width = cellWidth;
+  image->height = cellHeight;
+  image->frames.clear();
+  const float tw = static_cast<float>(image->texWidth), th = static_cast<float>(image->texHeight);
+  for (int cell = firstCell; cell < firstCell + cellCount; ++cell) {
+    const int x = cell % columns * cellWidth, y = cell / columns * cellHeight;
+    image->frames.push_back({x / tw, y / th, (x + cellWidth) / tw, (y + cellHeight) / th});
+  }
+  if (G().autoMidHandle) MidHandleImage(image);  // the cell's centre, not the strip's
+  return image;
+}
+
 ImagePtr CreateImageFromPixmap(const TPixmap& pixmap, int flags) {
   TPixmap copy = pixmap;
   return MakeImage(std::move(copy), true, flags);

@@ -120,6 +120,11 @@ ImageFontPtr GetImageFont();
 // flags -1 = the default (masked, filtered). Path may be "incbin::" + an embedded name.
 ImagePtr LoadImage(const std::string& path, int flags = -1);
 ImagePtr LoadImageFromMemory(const void* data, size_t size, int flags = -1);
+// An animation strip: the picture cut into cells of cellWidth x cellHeight, left to right and
+// then top to bottom; the image's frames are cellCount cells from firstCell on, and its width
+// and height are one cell's. nullptr when the picture does not hold that many cells.
+ImagePtr LoadAnimImageFromMemory(const void* data, size_t size, int cellWidth, int cellHeight,
+                                 int firstCell, int cellCount, int flags = -1);
 // The pixmap is RGBA, so masking never applies; nullptr for an empty or inconsistent pixmap.
 ImagePtr CreateImageFromPixmap(const TPixmap& pixmap, int flags = -1);
 void AutoMidHandle(bool on);
