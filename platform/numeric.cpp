@@ -1,7 +1,9 @@
 #include "platform/numeric.h"
 
+#include <locale.h>
+
 #include <charconv>
-#include <string_view>
+#include <cstdlib>
 
 namespace platform {
 
@@ -24,6 +26,14 @@ std::string FloatText(double value) {
   std::string text(fixed, result.ptr);
   if (text.find('.') == std::string::npos) text += '.';
   return text;
+}
+
+double TextToDouble(std::string_view text) {
+  // The C library's own conversion, pinned to the C locale so that a user's locale (a decimal
+  // comma) never changes what a file means. glibc's C locale object is built in, never null.
+  static const locale_t kCLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string terminated(text);
+  return kCLocale ? strtod_l(terminated.c_str(), nullptr, kCLocale) : 0.0;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,5 +26,13 @@ inline int64_t Long(double value) {
 // nine significant digits, the decimal point always present, trailing zeros kept, an exponent
 // outside -4..8 ("0.400000006", "1.00000000e+10").
 std::string FloatText(double value);
+
+// The C conversion of text to a double (strtod) in the C locale whatever the process locale:
+// leading white space; one optional sign; then decimal digits with an optional point and "e"
+// exponent, "0x" hexadecimal digits with an optional point and "p" exponent, "inf",
+// "infinity", "nan" or "nan(...)" in any case. Conversion stops at the first character that
+// does not fit; text that holds no number gives +0 (a sign alone converts nothing). Too large
+// gives an infinity, too small zero or a subnormal, each with its sign. A zero byte ends the text.
+double TextToDouble(std::string_view text);
 
 }  // namespace platform

@@ -1,13 +1,11 @@
 #include "game/pages/config.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "game/actors/player.h"
 #include "game/core/globals.h"
@@ -53,42 +51,6 @@ int64_t ParseInt(std::string_view text) {
     const int digit = DigitValue(text[i]);
     if (digit < 0 || digit >= base) break;
     if (value < kIntCap) value = value * base + digit;
-  }
-  return negative ? -value : value;
-}
-
-// The C conversion of text to a double (leading blanks, sign, decimal or "0x" hexadecimal
-// digits, point, exponent, "inf", "nan"), in the C locale's notation whatever the process
-// locale is; no number gives 0.
-double ParseDouble(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const char* first = text.data() + i;
-  const char* last = text.data() + text.size();
-  std::chars_format format = std::chars_format::general;
-  // "0x" counts only when a hex digit follows it, directly or after the point ("0x.8").
-  const auto hexDigitAt = [&](std::ptrdiff_t at) {
-    return last - first > at && DigitValue(first[at]) >= 0;
-  };
-  if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') &&
-      (hexDigitAt(2) || (first[2] == '.' && hexDigitAt(3)))) {
-    first += 2;
-    format = std::chars_format::hex;
-  }
-  double value = 0;
-  const auto [end, error] = std::from_chars(first, last, value, format);
-  if (error == std::errc::result_out_of_range) {
-    // Too large gives infinity, too small 0, as the C conversion does; a negative exponent
-    // tells the two apart.
-    const std::string_view number(first, static_cast<size_t>(end - first));
-    const size_t exponent = number.find_first_of(format == std::chars_format::hex ? "pP" : "eE");
-    const bool tiny = exponent != std::string_view::npos && exponent + 1 < number.size() &&
-                      number[exponent + 1] == '-';
-    value = tiny ? 0.0 : HUGE_VAL;
-  } else if (error != std::errc()) {
-    value = 0;
   }
   return negative ? -value : value;
 }
@@ -139,7 +101,7 @@ int LoadConfig() {
     const std::string_view value(line.data() + equals + 1,
                                  (end == std::string::npos ? line.size() : end) - equals - 1);
     if (key == kTurnKey) {
-      const float turn = static_cast<float>(ParseDouble(value));
+      const float turn = static_cast<float>(platform::TextToDouble(value));
       TPlayer::turnSensitivity = std::isfinite(turn) ? turn : kDefaultTurnSensitivity;
       continue;
     }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,80 @@ TEST_F(ConfigTest, TurnSensitivityAsWrittenByHand) {
     ASSERT_EQ(LoadConfig(), 1);
     EXPECT_FLOAT_EQ(TPlayer::turnSensitivity, c.expected) << c.value;
   }
+}
+
+TEST_F(ConfigTest, TurnSensitivityTakesOnlyWhatTheCConversionTakes) {
+  // What is written back after reading each value. The C library's own conversion (this test
+  // runs in the C locale) must agree, to the bit, with what was read.
+  struct Case {
+    const char* value;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"-", "0.00000000"},            // a sign alone converts nothing: no negative zero
+      {"+", "0.00000000"},
+      {"--0.5", "0.00000000"},        // one sign only
+      {"+-0.5", "0.00000000"},
+      {"-+0.5", "0.00000000"},
+      {"- 0.5", "0.00000000"},        // blanks only before the sign
+      {"-.", "0.00000000"},           // a point needs a digit
+      {"-e5", "0.00000000"},
+      {"-0", "-0.00000000"},          // a converted zero keeps its sign
+      {"-0x", "-0.00000000"},         // "0x" with no hex digit: the number is the 0
+      {" \t\v-0.5", "-0.500000000"},
+      {"-.5e", "-0.500000000"},       // an exponent mark without digits is left over
+      {"5e+x", "5.00000000"},
+      {"2.5E-1", "0.250000000"},
+      {"0x.8", "0.500000000"},
+      {"-0X1P-1", "-0.500000000"},
+      {"0x1p", "1.00000000"},
+      {"0xAp-4z", "0.625000000"},
+      {"1e-45", "1.40129846e-45"},    // the smallest float
+      {"-1e-999", "-0.00000000"},     // too small: zero with its sign
+      {"in", "0.00000000"},           // not yet a word the conversion knows
+      {"na", "0.00000000"},
+      {"nan(12ab_)", "0.400000006"},  // no finite number: the default
+      {"-NaN", "0.400000006"},
+      {"INFINITY", "0.400000006"},
+      {"infx", "0.400000006"},
+      {"1e999", "0.400000006"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TPlayer::turnSensitivity = 0.75f;
+    WriteFile("config.ini", std::string("turnsensitivity=") + c.value + "\r\n");
+    ASSERT_EQ(LoadConfig(), 1);
+    const double c_conversion = std::strtod(c.value, nullptr);
+    const float expected = std::isfinite(static_cast<float>(c_conversion))
+                               ? static_cast<float>(c_conversion)
+                               : 0.4f;
+    EXPECT_EQ(std::memcmp(&TPlayer::turnSensitivity, &expected, sizeof expected), 0)
+        << TPlayer::turnSensitivity << " vs " << expected;
+    ASSERT_EQ(SaveConfig(), 1);
+    EXPECT_NE(ReadFile("config.ini").find(std::string("\nturnsensitivity=") + c.written + "\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(ConfigTest, TurnSensitivityIgnoresTheProcessLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      comma = name;
+      break;
+    }
+  }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  WriteFile("config.ini", "turnsensitivity=0.5\r\n");
+  const int loaded = LoadConfig();
+  const float read = TPlayer::turnSensitivity;
+  const int saved = SaveConfig();
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(read, 0.5f) << comma;
+  EXPECT_EQ(saved, 1);
+  EXPECT_NE(ReadFile("config.ini").find("turnsensitivity=0.500000000\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigTest, LineEndingsDoNotMatter) {
