@@ -234,12 +234,14 @@ float TStream::ReadFloat() {
   return f;
 }
 
-std::string TStream::ReadLine() {
+std::string TStream::ReadLine() { return ReadLine(std::string::npos); }
+
+std::string TStream::ReadLine(size_t maxLength) {
   std::string line;
   uint8_t c;
   while (Read(&c, 1) == 1) {
     if (c == '\n' || c == 0) break;
-    if (c != '\r') line.push_back(static_cast<char>(c));
+    if (c != '\r' && line.size() < maxLength) line.push_back(static_cast<char>(c));
   }
   return line;
 }
@@ -295,6 +297,12 @@ bool TStream::WriteLine(const std::string& text) {
 
 bool TStream::WriteString(const std::string& text) {
   return Write(text.data(), text.size()) == text.size();
+}
+
+size_t LimitedStream::Read(void* buffer, size_t count) {
+  const size_t n = inner_->Read(buffer, std::min(count, left_));
+  left_ -= n;
+  return n;
 }
 
 // --- Opening ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,9 @@ class TStream {
   int ReadInt();
   float ReadFloat();
   std::string ReadLine();
+  // The same, keeping at most maxLength bytes of the line: the rest, up to the line's end, is
+  // read and dropped, so a huge line costs no more memory than maxLength.
+  std::string ReadLine(size_t maxLength);
   std::string ReadString(size_t length);
   std::vector<uint8_t> ReadAll();
   bool WriteByte(int value);
@@ -43,6 +47,25 @@ class TStream {
   bool WriteString(const std::string& text);
 };
 using StreamPtr = std::shared_ptr<TStream>;
+
+// Passes on at most `limit` bytes of another stream, then reads as its end: bounds how much of
+// an untrusted source (a hostile file, a network reply) is ever read. Closing it closes the
+// stream underneath.
+class LimitedStream : public TStream {
+ public:
+  LimitedStream(StreamPtr inner, size_t limit) : inner_(std::move(inner)), left_(limit) {}
+
+  size_t Read(void* buffer, size_t count) override;
+  size_t Write(const void*, size_t) override { return 0; }  // read-only
+  bool Eof() override { return left_ == 0 || inner_->Eof(); }
+  void Close() override { inner_->Close(); }
+
+  size_t Left() const { return left_; }  // bytes that may still be read
+
+ private:
+  StreamPtr inner_;
+  size_t left_;
+};
 
 StreamPtr ReadStream(const std::string& path);
 StreamPtr WriteStream(const std::string& path);  // creates or truncates a regular file

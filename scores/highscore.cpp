@@ -315,10 +315,10 @@ bool TScoreTable::Add(const ScorePtr& record) {
 platform::TList<ScorePtr>& TScoreTable::Load(const std::string& version, int32_t from,
                                              int32_t count) {
   platform::StreamPtr source;
-  size_t limit = std::numeric_limits<size_t>::max();
   if (host.empty()) {
-    source = platform::ReadStream(path);
-    if (!source) throw ScoreError{"Error: Can't open stream - " + host + path};
+    platform::StreamPtr file = platform::ReadStream(path);
+    if (!file) throw ScoreError{"Error: Can't open stream - " + host + path};
+    source = std::make_shared<platform::LimitedStream>(file, kMaxFileBytes);
   } else {
     THTTPPost post;
     post.AddParam("kx_action", std::to_string(_GETSCORE));
@@ -326,11 +326,10 @@ platform::TList<ScorePtr>& TScoreTable::Load(const std::string& version, int32_t
     post.AddParam("kx_f", std::to_string(from));
     post.AddParam("kx_l", std::to_string(count));
     source = post.Send(host, path, port);
-    limit = kMaxOnlineRecords;
   }
   list.Clear();
-  while (!source->Eof() && list.Count() < limit) {
-    const std::string line = source->ReadLine();
+  while (!source->Eof() && list.Count() < kMaxLoadRecords) {
+    const std::string line = source->ReadLine(kMaxLineBytes);
     if (line.empty()) continue;
     if (ScorePtr record = scoreCreate(line)) list.AddLast(record);
   }

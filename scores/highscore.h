@@ -91,8 +91,14 @@ class TScoreTable {
  public:
   static constexpr int _GETSCORE = 1;
   static constexpr int _ADDSCORE = 2;
-  // Records taken from one fetch of the online table; the rest of a longer reply is ignored.
-  static constexpr size_t kMaxOnlineRecords = 1000;
+  // Bounds on what one Load takes, so that a huge or hostile file or reply can neither stall the
+  // game nor fill its memory; the game's own files (ten short lines) stay far below them. At
+  // most kMaxLoadRecords records are taken; of a longer line only its first kMaxLineBytes bytes
+  // are kept; the local file is read up to kMaxFileBytes (the online reply has its own bound,
+  // httppost.h). Whatever lies beyond is ignored, and the table is ordered from what was taken.
+  static constexpr size_t kMaxLoadRecords = 1000;
+  static constexpr size_t kMaxLineBytes = 4096;
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
 
   platform::TList<ScorePtr> list;  // best first after every Load and Add
   std::function<ScorePtr(const std::string&)> scoreCreate = TScore::Create;
@@ -115,6 +121,7 @@ class TScoreTable {
   bool Add(const ScorePtr& record);
   // Local: reads the file (the arguments are unused); a missing or unreadable file throws and
   // leaves the list as it was. Online: fetches the table (the arguments are sent as fields).
+  // Either way within the bounds above.
   platform::TList<ScorePtr>& Load(const std::string& version, int32_t from, int32_t count);
   // Rewrites the local file with the first `maxFileEntries` records; returns 1. Throws when the
   // file cannot be written (the old file then stays as it was) or when the table is online.

@@ -12,28 +12,6 @@ namespace {
 
 ExchangeBounds g_bounds;
 
-// Passes on at most `limit` bytes of another stream, then reads as its end. Closing it closes
-// the stream underneath (the connection).
-class LimitedStream : public platform::TStream {
- public:
-  LimitedStream(platform::StreamPtr inner, size_t limit) : inner_(std::move(inner)), left_(limit) {}
-
-  size_t Read(void* buffer, size_t count) override {
-    const size_t n = inner_->Read(buffer, std::min(count, left_));
-    left_ -= n;
-    return n;
-  }
-  size_t Write(const void*, size_t) override { return 0; }
-  bool Eof() override { return left_ == 0 || inner_->Eof(); }
-  void Close() override { inner_->Close(); }
-
-  size_t Left() const { return left_; }
-
- private:
-  platform::StreamPtr inner_;
-  size_t left_;
-};
-
 // The value of a "Content-Length" header line, or -1 when the line is another header or gives
 // no number. Large values saturate; they are capped by the body bound anyway.
 long long ContentLength(const std::string& line) {
@@ -85,7 +63,7 @@ platform::StreamPtr THTTPPost::Send(const std::string& host, const std::string& 
   socket->Flush();
 
   // Skip the status line and headers, up to the empty line or the end of the reply.
-  LimitedStream head(socket, kMaxReplyHeaderBytes);
+  platform::LimitedStream head(socket, kMaxReplyHeaderBytes);
   long long length = -1;
   bool headEnded = false;
   while (!head.Eof()) {
@@ -99,5 +77,5 @@ platform::StreamPtr THTTPPost::Send(const std::string& host, const std::string& 
   // Headers that never end within their bound leave no body to read.
   size_t bodyLimit = headEnded || head.Left() > 0 ? kMaxReplyBodyBytes : 0;
   if (length >= 0) bodyLimit = std::min(bodyLimit, static_cast<size_t>(length));
-  return std::make_shared<LimitedStream>(socket, bodyLimit);
+  return std::make_shared<platform::LimitedStream>(socket, bodyLimit);
 }

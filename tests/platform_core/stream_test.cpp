@@ -69,6 +69,36 @@ TEST(StreamLines, ReadLineAtEndGivesEmpty) {
   EXPECT_EQ(s->ReadLine(), "");
 }
 
+TEST(StreamLines, ABoundedLineKeepsItsHeadAndDropsTheRestOfTheLine) {
+  struct Case {
+    std::string bytes;
+    size_t maxLength;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"abcdef\nxy", 3, {"abc", "xy"}},  // the cut tail is not a line of its own
+      {"ab\r\rcdef\r\n", 3, {"abc"}},  // dropped CRs do not count
+      {std::string("abcdef\0gh", 9), 2, {"ab", "gh"}},
+      {"abc\n", 0, {""}},
+      {"abc\n", 3, {"abc"}},
+  };
+  for (const auto& c : cases) {
+    StreamPtr s = MemoryStream(Bytes(c.bytes));
+    std::vector<std::string> lines;
+    while (!s->Eof()) lines.push_back(s->ReadLine(c.maxLength));
+    EXPECT_EQ(lines, c.lines) << "input: " << c.bytes;
+  }
+}
+
+TEST(StreamLimits, ALimitedStreamEndsAtItsLimit) {
+  platform::LimitedStream limited(MemoryStream(Bytes("line one\nline two\n")), 12);
+  EXPECT_EQ(limited.ReadLine(), "line one");
+  EXPECT_EQ(limited.Left(), 3u);
+  EXPECT_EQ(limited.ReadLine(), "lin");
+  EXPECT_TRUE(limited.Eof());
+  EXPECT_EQ(limited.ReadAll(), std::vector<uint8_t>{});
+}
+
 TEST_F(TempDir, WriteLineWritesBytesThenCrLf) {
   StreamPtr out = WriteStream(Path("t.txt"));
   ASSERT_TRUE(out);

@@ -236,7 +236,7 @@ TEST_F(ExchangeTest, MisbehavingServicesEndWithinTheBounds) {
       EXPECT_NO_THROW(added = table->AddScore("n", 5, "v", "t", "1") != nullptr) << c.name;
     });
     EXPECT_FALSE(added) << c.name;
-    EXPECT_LE(table->list.Count(), TScoreTable::kMaxOnlineRecords) << c.name;
+    EXPECT_LE(table->list.Count(), TScoreTable::kMaxLoadRecords) << c.name;
     EXPECT_LT(ms, c.boundMs + kSlackMs) << c.name;
   }
 }
@@ -266,7 +266,7 @@ TEST_F(ExchangeTest, AHugeReplyIsCutToItsBounds) {
   std::string many;
   for (int i = 0; i < 5000; ++i) many += Line("p", std::to_string(i)) + "\n";
   service.SetReplyBody(many);
-  EXPECT_EQ(table->Load("", 0, 0).Count(), TScoreTable::kMaxOnlineRecords);
+  EXPECT_EQ(table->Load("", 0, 0).Count(), TScoreTable::kMaxLoadRecords);
 
   service.SetReplyBody(std::string(3 << 20, 'Q'));  // one endless name field
   ASSERT_EQ(table->Load("", 0, 0).Count(), 1u);

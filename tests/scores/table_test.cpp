@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <utility>
@@ -219,6 +220,51 @@ TEST_F(LocalTableTest, ExtremeScoresSortWithoutOverflow) {
   EXPECT_LT(high.Compare(low), 0);
   EXPECT_GT(low.Compare(high), 0);
   EXPECT_EQ(low.Compare(low), 0);
+}
+
+TEST_F(LocalTableTest, HugeFilesAreReadOnlyUpToTheBounds) {
+  // Far more records than are taken, scores rising through the file: the table holds the first
+  // kMaxLoadRecords, best first, and a save keeps the ten best of those.
+  const size_t many = 10 * TScoreTable::kMaxLoadRecords;
+  std::string bytes;
+  for (size_t i = 0; i < many; ++i) {
+    bytes += PlainLine("r" + std::to_string(i), std::to_string(i)) + "\r\n";
+  }
+  WriteBytes(file_, bytes);
+  const Rows taken = Reload();
+  ASSERT_EQ(taken.size(), TScoreTable::kMaxLoadRecords);
+  EXPECT_EQ(taken.front().second, static_cast<int32_t>(TScoreTable::kMaxLoadRecords) - 1);
+  EXPECT_EQ(taken.back().second, 0);
+  ASSERT_NE(table_->AddScore("new", 1, "1.0.2", "0:0:1", "1"), nullptr);
+  EXPECT_EQ(Reload(), Rows(taken.begin(), taken.begin() + 10));
+
+  // A gigabyte of zero bytes, each one ending an empty line, with a record after it: reading
+  // stops at the byte bound long before the record.
+  {
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    out.seekp((int64_t{1} << 30) - 1);
+    out.put('\0');
+    out << PlainLine("after", "1000") << "\r\n";
+  }
+  EXPECT_EQ(Reload(), Rows{});
+
+  // One line of 8 MB before a record: only the line's head is kept, and the record after it
+  // lies beyond the byte bound.
+  WriteBytes(file_, std::string(8 << 20, 'A') + "\r\n" + PlainFile({{"after", 1000}}));
+  auto fresh = TScoreTable::Create("", file_, 80);
+  ASSERT_EQ(fresh->Load("", 0, 0).Count(), 1u);
+  EXPECT_EQ(fresh->list.First()->sig.size(), TScoreTable::kMaxLineBytes / 4 * 3);
+  EXPECT_EQ(fresh->list.First()->score, 0);
+}
+
+TEST_F(LocalTableTest, ALongLineIsCutAndItsTailNeverBecomesARecord) {
+  // Unbounded, this line's tail would give a record scoring 999; cut, the line has no score.
+  const std::string padding(TScoreTable::kMaxLineBytes + 100, '=');
+  WriteBytes(file_, padding + PlainLine("tail", "999") + "\n" + PlainFile(TenDown()));
+  const Rows rows = Reload();
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(Rows(rows.begin(), rows.begin() + 10), TenDown());
+  EXPECT_EQ(rows.back().second, 0);
 }
 
 TEST_F(LocalTableTest, AFileThatCannotBeReadIsNeverOverwritten) {
