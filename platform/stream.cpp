@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -340,12 +341,32 @@ bool LoadBytes(const std::string& path, std::vector<uint8_t>& out) {
 
 namespace platform {
 
+namespace {
+
+// Pushes a written file's bytes to the disk; false when it cannot be opened or synced.
 bool SyncFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = fsync(fd) == 0;
   close(fd);
   return synced;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, const std::function<void(TStream&)>& write) {
+  const std::string temporary = path + ".tmp";
+  StreamPtr stream = WriteStream(temporary);
+  if (!stream) return false;
+  write(*stream);
+  // A failed write anywhere leaves the stream failed: Flush reports it.
+  const bool complete = stream->Flush();
+  stream->Close();
+  if (!complete || !SyncFile(temporary) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,9 +83,12 @@ struct EmbeddedFile {
 bool FindEmbedded(const std::string& name, EmbeddedFile& out);
 std::vector<std::string> EmbeddedNames();  // in registration order
 
-// Pushes a written file's bytes to the disk (fsync); false when the file cannot be opened or
-// synced. Callers that rename a new file over an old one sync it first.
-bool SyncFile(const std::string& path);
+// Replaces a whole file safely: `write` fills a new file beside it (path + ".tmp"), which is
+// flushed, synced to the disk and only then renamed over the old one. So a full disk, a write
+// error or a kill midway never leaves a truncated file: the old one stays as it was. False when
+// the new file could not be created, written whole, synced or renamed (the temporary file is
+// then removed).
+bool ReplaceFile(const std::string& path, const std::function<void(TStream&)>& write);
 
 // Whole-file convenience: the bytes of a path (or "incbin::" name); false when unreadable.
 bool LoadBytes(const std::string& path, std::vector<uint8_t>& out);

@@ -3,7 +3,6 @@
 
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <numeric>
@@ -340,24 +339,16 @@ platform::TList<ScorePtr>& TScoreTable::Load(const std::string& version, int32_t
 
 int TScoreTable::SaveFile() {
   if (!host.empty()) throw ScoreError{"Error: Can only save to file when host not defined"};
-  const ScoreError failure{"Error: Can't open stream - " + path};
-  // The new table goes to a file beside the old one and replaces it only once it is complete
-  // and on the disk: a failed or interrupted save leaves the old file as it was.
-  const std::string temporary = path + ".tmp";
-  platform::StreamPtr stream = platform::WriteStream(temporary);
-  if (!stream) throw failure;
-  int32_t written = 0;
-  for (const ScorePtr& record : list) {
-    if (written >= maxFileEntries) break;
-    record->WriteFile(*stream);
-    ++written;
-  }
-  const bool complete = stream->Flush();
-  stream->Close();
-  if (!complete || !platform::SyncFile(temporary) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw failure;
-  }
+  // A failed or interrupted save leaves the old file as it was.
+  const bool saved = platform::ReplaceFile(path, [this](platform::TStream& stream) {
+    int32_t written = 0;
+    for (const ScorePtr& record : list) {
+      if (written >= maxFileEntries) break;
+      record->WriteFile(stream);
+      ++written;
+    }
+  });
+  if (!saved) throw ScoreError{"Error: Can't open stream - " + path};
   return 1;
 }
 

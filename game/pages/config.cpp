@@ -118,15 +118,17 @@ int LoadConfig() {
 }
 
 int SaveConfig() {
-  platform::StreamPtr stream = platform::WriteStream(kConfigFile);
-  if (!stream) return 0;
   const auto settings = IntSettings();
-  for (size_t i = 0; i < kIntSettings; ++i) {
-    if (i == kTurnLine) {
-      stream->WriteLine(std::string(kTurnKey) + "=" + platform::FloatText(TPlayer::turnSensitivity));
+  // Written whole beside the old file and then put in its place: a full disk or a kill during
+  // the save keeps every setting of the old file.
+  const bool saved = platform::ReplaceFile(kConfigFile, [&](platform::TStream& stream) {
+    for (size_t i = 0; i < kIntSettings; ++i) {
+      if (i == kTurnLine) {
+        stream.WriteLine(std::string(kTurnKey) + "=" +
+                         platform::FloatText(TPlayer::turnSensitivity));
+      }
+      stream.WriteLine(std::string(settings[i].key) + "=" + std::to_string(*settings[i].value));
     }
-    stream->WriteLine(std::string(settings[i].key) + "=" + std::to_string(*settings[i].value));
-  }
-  stream->Close();
-  return 1;
+  });
+  return saved ? 1 : 0;
 }

@@ -8,12 +8,13 @@
 // the same whatever the process locale: integers in decimal ("$" hex and "%" binary accepted
 // when reading), the turn sensitivity as nine significant digits with a decimal point.
 //
-// Failure is silent: a missing or unreadable file changes nothing (0); an unwritable one writes
-// nothing (0). Lines with unknown keys are ignored. A value that would index past its table (a
-// driver, full-screen flag, particle level, key code or mouse button out of range) leaves that
-// setting at the value it had when reading began; a turn sensitivity that is not a finite
-// number becomes 0.4. Vertical-blank wait is taken as written.
+// Failure is silent: a missing or unreadable file changes nothing (0); a file that cannot be
+// written whole (no room, no permission) is not replaced, the old one stays as it was (0).
+// Lines with unknown keys are ignored. A value that would index past its table (a driver,
+// full-screen flag, particle level, key code or mouse button out of range) leaves that setting
+// at the value it had when reading began; a turn sensitivity that is not a finite number
+// becomes 0.4. Vertical-blank wait is taken as written.
 #pragma once
 
 int LoadConfig();  // 1 when the file was read to its end, 0 when it could not be opened
-int SaveConfig();  // 1 when the file could be opened for writing, 0 otherwise
+int SaveConfig();  // 1 when the file was written whole, 0 otherwise

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/file_limit.h"
 #include "tests/common/headless.h"
 #include "tests/game_pages/settings_fixture.h"
 
@@ -93,6 +94,29 @@ TEST_F(ConfigTest, MissingOrUnreadableFileChangesNothing) {
   EXPECT_EQ(now.keys[4], 32);
   EXPECT_EQ(now.vwait, 1);
   EXPECT_FLOAT_EQ(now.turn, 0.4f);
+}
+
+TEST_F(ConfigTest, AFailedSaveKeepsTheOldFileByteForByte) {
+  TPlayer::KEY_FIRE = 65;
+  ASSERT_EQ(SaveConfig(), 1);
+  const std::string before = ReadFile("config.ini");
+  TPlayer::KEY_FIRE = 70;
+
+  // No room: files may grow to 64 bytes only.
+  EXPECT_EQ(qxtest::WithFileSizeLimit(64, [] { return SaveConfig() == 0 ? 0 : 1; }), 0)
+      << "the failed save was reported as done";
+  EXPECT_EQ(ReadFile("config.ini"), before);
+  EXPECT_FALSE(std::filesystem::exists("config.ini.tmp"));
+
+  // The new file cannot even be made (a folder stands in its way, which stops root as well).
+  std::filesystem::create_directory("config.ini.tmp");
+  EXPECT_EQ(SaveConfig(), 0);
+  EXPECT_EQ(ReadFile("config.ini"), before);
+  std::filesystem::remove("config.ini.tmp");
+
+  // With room again the same save goes through.
+  ASSERT_EQ(SaveConfig(), 1);
+  EXPECT_NE(ReadFile("config.ini").find("\r\nkeyfire=70\r\n"), std::string::npos);
 }
 
 // One file, one setting to look at afterwards.

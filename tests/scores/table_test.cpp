@@ -1,10 +1,6 @@
 // Score records, the local table and its file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <regex>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "tests/common/file_limit.h"
 #include "tests/scores/test_support.h"
 
 namespace scores_test {
@@ -309,25 +306,16 @@ TEST_F(LocalTableTest, AFailedSaveReportsTheErrorAndKeepsTheOldFile) {
 TEST_F(LocalTableTest, AFullDiskKeepsTheOldFile) {
   WriteBytes(file_, PlainFile(TenDown()));
   const std::string before = FileBytes(file_);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Files may grow to 64 bytes only, as on a disk that is nearly full.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{64, 64};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int status = 1;
+  // Files may grow to 64 bytes only, as on a disk that is nearly full.
+  const int status = qxtest::WithFileSizeLimit(64, [&] {
     try {
       table_->AddScore("x", 500, "v", "t", "1");
     } catch (const ScoreError& error) {
-      status = error.text == CantOpen() ? 0 : 2;
+      return error.text == CantOpen() ? 0 : 2;
     }
-    _exit(status);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return 1;
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(FileBytes(file_), before);
   EXPECT_FALSE(std::filesystem::exists(file_ + ".tmp"));
 }
