@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -413,19 +414,36 @@ TEST(MixerLifecycle, RendersSilenceAndRefusesWorkWhenNotRunning) {
   EXPECT_FALSE(mixer::Init(-44100, 32));
 }
 
-TEST(MixerLifecycle, TheDefaultDeviceOpensOrFallsBackToSilence) {
-  // Under the test runner SDL may have no audio at all, or its dummy driver: either way the
-  // mixer starts. A real device pulls frames on its own thread while the game thread calls in.
+TEST(MixerLifecycle, AnOutputThatCannotOpenLeavesTheMixerRunningSilent) {
+  platform::SetAudioDeviceFactory(soundtest::MakeRefusingDevice);
   ASSERT_TRUE(mixer::Init(44100, 32));
+  EXPECT_TRUE(mixer::IsSilent());
+  Bytes wav = soundtest::Wav16(44100, std::vector<int16_t>(100, 1000));
+  int channel = Play(mixer::LoadSample(wav.data(), wav.size()));
+  EXPECT_TRUE(mixer::IsPlaying(channel));
+  EXPECT_EQ(Pull(1)[0], 1000);  // nothing pulls but whoever asks
+  mixer::Shutdown();
+  platform::SetAudioDeviceFactory(nullptr);
+}
+
+TEST(MixerLifecycle, TheSdlDevicePullsFramesOnItsOwnThread) {
+  // SDL's dummy driver when no other is asked for: it pulls like a sound card, heard or not.
+  const bool driverChosen = std::getenv("SDL_AUDIODRIVER") != nullptr;
+  if (!driverChosen) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(mixer::Init(44100, 32));
+  if (!driverChosen) unsetenv("SDL_AUDIODRIVER");
+  if (mixer::IsSilent()) {
+    mixer::Shutdown();
+    GTEST_SKIP() << "SDL opened no audio output here, so no device thread pulls frames";
+  }
   Bytes wav = soundtest::Wav16(44100, std::vector<int16_t>(44100, 1000));
   int channel = Play(mixer::LoadSample(wav.data(), wav.size()));
-  if (!mixer::IsSilent()) {
-    for (int i = 0; i < 400 && mixer::Position(channel) == 0; ++i) {
-      mixer::SetVolume(channel, i % 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_GT(mixer::Position(channel), 0);
+  // The game thread keeps calling in while the device pulls.
+  for (int i = 0; i < 400 && mixer::Position(channel) == 0; ++i) {
+    mixer::SetVolume(channel, i % 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  EXPECT_GT(mixer::Position(channel), 0);
   mixer::Shutdown();
   EXPECT_TRUE(mixer::IsSilent());
   EXPECT_EQ(mixer::Position(channel), 0);
