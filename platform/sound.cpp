@@ -4,6 +4,11 @@
 // output depends only on the calls made and the frames pulled: the same calls give the same
 // bytes on every machine. Modules are rendered by libxmp at the mix rate into a small buffer
 // that is read through the same interpolation at the module's speed factor.
+//
+// The sum goes through a look-ahead limiter (see Limit). Its look-ahead is mixed from copies of
+// the voices after each block, and read from the module's already rendered frames, so what is
+// heard is never delayed; only a sound started between two pulls arrives unforeseen, and if it
+// makes the sum too loud at once the gain drops at that very frame instead of gliding down.
 #include "platform/sound.h"
 
 #include <xmp.h>
@@ -28,6 +33,9 @@ constexpr int kModuleChunkFrames = 512;
 constexpr double kMinModuleSpeed = 0.125;
 constexpr double kMaxModuleSpeed = 8.0;
 constexpr uint64_t kOne = uint64_t{1} << 32;  // 1.0 in 32.32 fixed point
+constexpr double kGainUnit = 1 << 24;  // the limiter's gain steps: exact sums, unity exactly 0
+constexpr double kUnityShortfall = kGainUnit / 65536;          // a gain this close to 1 snaps to it
+constexpr int64_t kThreshold = int64_t{kOutputCeiling} * 255;  // in accumulator units
 
 struct Voice {
   uint32_t generation = 0;  // 0: the channel never had a voice
@@ -54,6 +62,18 @@ struct Module {
   size_t frames = 0;            // frames held in `buffer`
 };
 
+// The limiter's state carried from one pull to the next.
+struct Limiter {
+  int lookAhead = 1;              // frames
+  double release = 1;             // share of its way back to unity the gain makes per frame
+  double envelope = 1;            // the gain wanted at the frame being written, unsmoothed
+  std::vector<int64_t> deficits;  // 1 - envelope of the last lookAhead + 1 frames, kGainUnit
+  size_t next = 0;                // the oldest entry of `deficits`
+  int64_t deficitSum = 0;         // 0 exactly when the gain is unity
+  std::vector<int64_t> peaks;     // scratch: each frame's larger channel magnitude
+  std::vector<int> candidates;    // scratch: frames that may hold the window's largest peak
+};
+
 struct Mixer {
   std::mutex mutex;
   bool running = false;
@@ -64,7 +84,8 @@ struct Mixer {
   std::vector<std::unique_ptr<Module>> modules;  // handle = index + 1
   std::unique_ptr<AudioDevice> device;
   uint64_t startCounter = 0;
-  std::vector<int64_t> accumulator;  // one output block, scaled by 255
+  std::vector<int64_t> accumulator;  // one output block and its look-ahead, scaled by 255
+  Limiter limiter;
 };
 
 Mixer& State() {
@@ -189,6 +210,20 @@ void MixModule(Module& module, int64_t* acc, int frames) {
   }
 }
 
+// Adds the module's next `frames` frames as far as they are rendered already, leaving the module
+// as it is: the limiter's look-ahead.
+void PeekModule(const Module& module, int64_t* acc, int frames) {
+  uint64_t cursor = module.cursor;
+  for (int i = 0; i < frames; ++i) {
+    size_t index = static_cast<size_t>(cursor >> 32);
+    if (index + 1 >= module.frames) return;
+    const int16_t* a = module.buffer.data() + index * 2;
+    acc[2 * i] += Lerp(a[0], a[2], cursor) * module.volume;
+    acc[2 * i + 1] += Lerp(a[1], a[3], cursor) * module.volume;
+    cursor += module.step;
+  }
+}
+
 void MixVoice(Mixer& m, Voice& v, int64_t* acc, int frames) {
   const PcmSample& s = m.samples[static_cast<size_t>(v.sample) - 1];
   const uint64_t length = static_cast<uint64_t>(s.frames) << 32;
@@ -218,6 +253,78 @@ void MixVoice(Mixer& m, Voice& v, int64_t* acc, int frames) {
   }
 }
 
+void ResetLimiter(Limiter& l, int rate) {
+  l.lookAhead = std::max(1, static_cast<int>(std::lround(rate * kLimiterLookAhead)));
+  l.release = 1 - std::exp(-1 / (rate * kLimiterRelease));
+  l.envelope = 1;
+  l.deficits.assign(static_cast<size_t>(l.lookAhead) + 1, 0);
+  l.next = 0;
+  l.deficitSum = 0;
+}
+
+// Writes the block's `frames` frames from the accumulator (which holds lookAhead frames more)
+// to `out`. The gain wanted at a frame is what keeps the loudest frame of the next lookAhead
+// frames within the ceiling, or, when that asks for less, the release's climb back to unity;
+// the gain applied is the mean of the wanted gains of the last lookAhead + 1 frames. Each of
+// those wanted no more than the current frame allows, so the mean keeps it within the ceiling
+// too, while the gain glides down over the look-ahead instead of jumping. Both channels share
+// the gain, so the stereo image stays put. With unity gain and no loud frame ahead the samples
+// pass unchanged.
+void Limit(Mixer& m, int16_t* out, int frames) {
+  Limiter& l = m.limiter;
+  const int64_t* acc = m.accumulator.data();
+  const int total = frames + l.lookAhead;
+  l.peaks.resize(static_cast<size_t>(total));
+  int64_t loudest = 0;
+  for (int i = 0; i < total; ++i) {
+    l.peaks[static_cast<size_t>(i)] = std::max(std::abs(acc[2 * i]), std::abs(acc[2 * i + 1]));
+    loudest = std::max(loudest, l.peaks[static_cast<size_t>(i)]);
+  }
+  if (loudest <= kThreshold && l.deficitSum == 0) {
+    for (int i = 0; i < frames * 2; ++i) out[i] = static_cast<int16_t>(acc[i] / 255);
+    return;
+  }
+
+  l.candidates.clear();
+  size_t first = 0;  // candidates before it have left the window
+  int pushed = 0;
+  const double span = static_cast<double>(l.deficits.size()) * kGainUnit;
+  for (int i = 0; i < frames; ++i) {
+    for (; pushed <= i + l.lookAhead; ++pushed) {
+      while (l.candidates.size() > first && l.peaks[static_cast<size_t>(l.candidates.back())] <=
+                                                l.peaks[static_cast<size_t>(pushed)]) {
+        l.candidates.pop_back();
+      }
+      l.candidates.push_back(pushed);
+    }
+    while (l.candidates[first] < i) ++first;
+    const int64_t ahead = l.peaks[static_cast<size_t>(l.candidates[first])];
+    const double wanted = ahead > kThreshold ? static_cast<double>(kThreshold) / ahead : 1.0;
+    l.envelope = std::min(wanted, l.envelope + (1 - l.envelope) * l.release);
+    double shortfall = (1 - l.envelope) * kGainUnit;
+    if (shortfall < kUnityShortfall) {  // within half a step of the output from unity
+      l.envelope = 1;
+      shortfall = 0;
+    }
+    const auto deficit = static_cast<int64_t>(std::ceil(shortfall));  // up: never too loud
+    l.deficitSum += deficit - l.deficits[l.next];
+    l.deficits[l.next] = deficit;
+    l.next = (l.next + 1) % l.deficits.size();
+
+    double gain = 1 - static_cast<double>(l.deficitSum) / span;
+    const int64_t peak = l.peaks[static_cast<size_t>(i)];
+    if (static_cast<double>(peak) * gain > kThreshold) {
+      gain = static_cast<double>(kThreshold) / peak;  // a sound started unforeseen
+    }
+    for (int c = 0; c < 2; ++c) {
+      const int64_t v = acc[2 * i + c];
+      const int64_t level = gain == 1 ? v / 255 : std::llround(static_cast<double>(v) * gain / 255);
+      out[2 * i + c] =
+          static_cast<int16_t>(std::clamp<int64_t>(level, -kOutputCeiling, kOutputCeiling));
+    }
+  }
+}
+
 void ShutdownAtExit() { Shutdown(); }
 
 }  // namespace
@@ -240,6 +347,7 @@ bool Init(int mixRate, int channels) {
     m.rate = mixRate;
     m.voices.assign(static_cast<size_t>(channels), Voice{});
     m.startCounter = 0;
+    ResetLimiter(m.limiter, mixRate);
     m.running = true;
     m.silent = true;
   }
@@ -441,7 +549,8 @@ void Render(int16_t* out, int frames) {
     std::fill_n(out, static_cast<size_t>(frames) * 2, int16_t{0});
     return;
   }
-  m.accumulator.assign(static_cast<size_t>(frames) * 2, 0);
+  const int ahead = m.limiter.lookAhead;
+  m.accumulator.assign(static_cast<size_t>(frames + ahead) * 2, 0);
   int64_t* acc = m.accumulator.data();
   for (Voice& v : m.voices) {
     if (v.sample != 0 && !v.paused) MixVoice(m, v, acc, frames);
@@ -449,9 +558,17 @@ void Render(int16_t* out, int frames) {
   for (auto& module : m.modules) {
     if (module->playing && !module->paused) MixModule(*module, acc, frames);
   }
-  for (size_t i = 0; i < m.accumulator.size(); ++i) {
-    out[i] = static_cast<int16_t>(std::clamp<int64_t>(m.accumulator[i] / 255, -32768, 32767));
+  // The frames after the block as the voices stand now, for the limiter to look ahead at.
+  int64_t* later = acc + static_cast<size_t>(frames) * 2;
+  for (const Voice& v : m.voices) {
+    if (v.sample == 0 || v.paused) continue;
+    Voice copy = v;
+    MixVoice(m, copy, later, ahead);
   }
+  for (const auto& module : m.modules) {
+    if (module->playing && !module->paused) PeekModule(*module, later, ahead);
+  }
+  Limit(m, out, frames);
 }
 
 }  // namespace platform::sound

@@ -16,6 +16,14 @@
 // kStartPriority, the priority every new voice starts with; so a channel raised to 255 (a
 // queued loop) is never taken. With none to take the play gets kNoChannel.
 //
+// Output level: voices and modules are summed at their volumes with no master attenuation, so a
+// lone sound comes out at its own level, bit for bit, as long as the sum stays within
+// ±kOutputCeiling (-0.2 dBFS). A louder sum (effects piling up) is turned down, never clipped:
+// a limiter sees kLimiterLookAhead seconds ahead and lowers the gain smoothly over that time
+// before the loud part arrives, then lets it return to unity with the time constant
+// kLimiterRelease. Calls still take effect at the next frame pulled: the look-ahead is mixed
+// from the voices as they stand, so no latency is added.
+//
 // Failure: Init returns false only for a mix rate or channel count the mixer cannot run; when no
 // audio output can be opened the mixer runs silent (said once on standard error). Loaders
 // return 0 for data they cannot decode, never crash on malformed bytes.
@@ -33,6 +41,10 @@ constexpr int kMaxChannels = 256;
 constexpr int kMinMixRate = 8000;
 constexpr int kMaxMixRate = 48000;
 constexpr int kMaxFrequency = 1000000;  // Hz; SetFrequency clamps to 1..kMaxFrequency
+
+constexpr int kOutputCeiling = 32000;         // largest output magnitude
+constexpr double kLimiterLookAhead = 0.0015;  // seconds
+constexpr double kLimiterRelease = 0.15;      // seconds
 
 enum class LoopMode { kOff, kForward };
 

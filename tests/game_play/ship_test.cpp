@@ -1,7 +1,10 @@
 // The ship and its shots: muzzle, speed and life of a shot, volley spread, the fire delay in
 // clock milliseconds, steering, thrust with its engine loop, pickups, penalties, damage, walls
 // and death.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/sound.h"
 #include "play_fixture.h"
@@ -415,6 +418,51 @@ TEST_F(ShipTest, AWallTouchingAShipAtRestDoesNotHang) {
   PLAYER->Collide(wall.get());
   EXPECT_EQ(PLAYER->hp, 15);
   EXPECT_FLOAT_EQ(PLAYER->position.y, 400);
+}
+
+// What a stretch of mixer output looks like: its largest magnitude, and its runs of two or more
+// consecutive samples of one channel sitting at `limit` or beyond (a clipped wave's flat tops).
+struct MixShape {
+  int peak = 0;
+  int clippedRuns = 0;
+  int longestRun = 0;
+};
+
+MixShape Shape(const std::vector<int16_t>& stereo, int limit) {
+  MixShape shape;
+  for (size_t c = 0; c < 2; ++c) {
+    int run = 0;
+    for (size_t i = c; i < stereo.size(); i += 2) {
+      const int v = std::abs(static_cast<int>(stereo[i]));
+      shape.peak = std::max(shape.peak, v);
+      run = v >= limit ? run + 1 : 0;
+      if (run == 2) ++shape.clippedRuns;
+      shape.longestRun = std::max(shape.longestRun, run);
+    }
+  }
+  return shape;
+}
+
+// The ship's death starts the shield hit (full volume, 2.4 times its rate) and the big explosion
+// (volume 1.5, half its rate) together, with the rammed roid's hit and explosion on top. Pulled
+// the way the audio device pulls, in blocks of 1024 frames, the mix stays loud but never clips.
+TEST_F(ShipTest, TheDeathsPileUpOfSoundsNeverClips) {
+  platform::sound::SetAllPaused(true);  // nothing left over from other tests sounds
+  PLAYER->hp = 1;
+  PLAYER->Update();
+  Touch(*StillRoid(100, 100, 0));
+  ASSERT_FALSE(PLAYER->link);
+
+  std::vector<int16_t> mix;
+  std::vector<int16_t> block(1024 * 2);
+  for (int i = 0; i < 44100 / 1024 * 2; ++i) {
+    platform::sound::Render(block.data(), 1024);
+    mix.insert(mix.end(), block.begin(), block.end());
+  }
+  const MixShape shape = Shape(mix, platform::sound::kOutputCeiling);
+  EXPECT_GT(shape.peak, 16000) << "the pile-up is loud";
+  EXPECT_LE(shape.peak, platform::sound::kOutputCeiling);
+  EXPECT_EQ(shape.clippedRuns, 0) << "longest " << shape.longestRun;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -54,14 +55,23 @@ TEST_F(MixerTest, DecodesEveryPcmLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int sample = LoadBytes(soundtest::Wav(c.channels, c.bits, c.rate, c.pcm));
+    Restart(32);  // the limiter forgets the full-scale case before
+    const Bytes wav = soundtest::Wav(c.channels, c.bits, c.rate, c.pcm);
+    platform::sound::PcmSample pcm;
+    ASSERT_TRUE(mixer::DecodeSample(wav.data(), wav.size(), pcm));
+    EXPECT_EQ(pcm.pcm[0], c.left);
+    EXPECT_EQ(pcm.pcm[static_cast<size_t>(c.channels) - 1], c.right);
+
+    int sample = LoadBytes(wav);
     ASSERT_NE(sample, 0);
     int channel = Play(sample);
     EXPECT_EQ(mixer::Frequency(channel), c.rate);
+    // Played alone, a frame comes out as decoded, or scaled to the ceiling when beyond it.
+    const double scale = std::min(
+        1.0, double(mixer::kOutputCeiling) / std::max(std::abs(c.left), std::abs(c.right)));
     std::vector<int16_t> out = Pull(1);
-    EXPECT_EQ(out[0], c.left);
-    EXPECT_EQ(out[1], c.right);
-    mixer::SetPaused(channel, true);
+    EXPECT_NEAR(out[0], c.left * scale, 1);
+    EXPECT_NEAR(out[1], c.right * scale, 1);
   }
 }
 
@@ -146,10 +156,90 @@ TEST_F(MixerTest, VolumeScalesAndClamps) {
   }
 }
 
-TEST_F(MixerTest, LoudVoicesSaturateInsteadOfWrapping) {
+TEST_F(MixerTest, LoudVoicesAreHeldAtTheCeilingInsteadOfWrapping) {
   Play(Constant(30000));
   Play(Constant(30000));
-  EXPECT_EQ(Pull(1)[0], 32767);
+  for (int16_t v : Pull(64)) EXPECT_NEAR(v, mixer::kOutputCeiling, 1);
+}
+
+// A sine of `peak` at `hz`, `frames` long at the mix rate, rising from silence over `fadeIn`
+// frames.
+int Sine(double hz, double peak, int frames, int fadeIn = 0) {
+  std::vector<int16_t> s(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const double fade = fadeIn > 0 ? std::min(1.0, double(i) / fadeIn) : 1.0;
+    s[static_cast<size_t>(i)] =
+        static_cast<int16_t>(std::lround(peak * fade * std::sin(2 * M_PI * hz * i / 44100)));
+  }
+  return LoadBytes(soundtest::Wav16(44100, s));
+}
+
+// Runs of two or more consecutive samples of one channel at `limit` or beyond: flat tops.
+int FlatRuns(const std::vector<int16_t>& stereo, int limit) {
+  int runs = 0;
+  for (size_t c = 0; c < 2; ++c) {
+    int run = 0;
+    for (size_t i = c; i < stereo.size(); i += 2) {
+      run = std::abs(static_cast<int>(stereo[i])) >= limit ? run + 1 : 0;
+      runs += run == 2;
+    }
+  }
+  return runs;
+}
+
+TEST_F(MixerTest, ALoneSoundUpToTheCeilingPassesBitForBit) {
+  std::vector<int16_t> alone(4410);
+  for (size_t i = 0; i < alone.size(); ++i) {
+    alone[i] = static_cast<int16_t>(std::lround(mixer::kOutputCeiling * std::sin(i * 0.07)));
+  }
+  Play(LoadBytes(soundtest::Wav16(44100, alone)));
+  std::vector<int16_t> out = Pull(4410);
+  for (size_t i = 0; i < alone.size(); ++i) ASSERT_EQ(out[2 * i], alone[i]) << i;
+}
+
+TEST_F(MixerTest, LoudSumsGlideUnderTheCeilingAndTheGainComesBackToUnity) {
+  // Two sines at 0.8 of full scale each, fading in together: their sum reaches 1.6.
+  Play(Sine(300, 26000, 22050, 2000));
+  Play(Sine(470, 26000, 22050, 2000));
+  std::vector<int16_t> loud;
+  for (int i = 0; i < 22; ++i) {
+    std::vector<int16_t> block = Pull(1024);
+    loud.insert(loud.end(), block.begin(), block.end());
+  }
+  EXPECT_LE(Peak(loud), mixer::kOutputCeiling);
+  EXPECT_GT(Peak(loud), mixer::kOutputCeiling - 300) << "turned down no more than needed";
+  EXPECT_EQ(FlatRuns(loud, mixer::kOutputCeiling), 0);
+  // The gain glides: no step between neighbouring samples beyond what the sines themselves
+  // take at full level (2 pi 470 / 44100 of 52000, about 3500).
+  int steepest = 0;
+  for (size_t i = 2; i < loud.size(); i += 2) {
+    steepest = std::max(steepest, std::abs(loud[i] - loud[i - 2]));
+  }
+  EXPECT_LT(steepest, 3600);
+
+  // Silence for the release, then a quiet sound comes out exactly.
+  Pull(2 * 44100);
+  Play(Constant(1234, 100));
+  for (int16_t v : Pull(50)) ASSERT_EQ(v, 1234);
+}
+
+TEST_F(MixerTest, TheLimitedMixDoesNotDependOnHowFramesArePulled) {
+  auto render = [this](int pullSize) {
+    Restart(32);
+    Play(Sine(300, 26000, 8000, 500));
+    Play(Sine(470, 26000, 6000, 300));
+    std::vector<int16_t> all;
+    while (all.size() < 2 * 9000) {
+      std::vector<int16_t> block = Pull(pullSize);
+      all.insert(all.end(), block.begin(), block.end());
+    }
+    all.resize(2 * 9000);
+    return all;
+  };
+  const std::vector<int16_t> whole = render(9000);
+  EXPECT_LE(Peak(whole), mixer::kOutputCeiling);
+  EXPECT_GT(Peak(whole), 30000);
+  for (int pullSize : {1, 7, 64, 1024}) EXPECT_EQ(render(pullSize), whole) << pullSize;
 }
 
 TEST_F(MixerTest, FrequencyResamplesWithLinearInterpolation) {
@@ -324,19 +414,36 @@ TEST(MixerLifecycle, RendersSilenceAndRefusesWorkWhenNotRunning) {
   EXPECT_FALSE(mixer::Init(-44100, 32));
 }
 
-TEST(MixerLifecycle, TheDefaultDeviceOpensOrFallsBackToSilence) {
-  // Under the test runner SDL may have no audio at all, or its dummy driver: either way the
-  // mixer starts. A real device pulls frames on its own thread while the game thread calls in.
+TEST(MixerLifecycle, AnOutputThatCannotOpenLeavesTheMixerRunningSilent) {
+  platform::SetAudioDeviceFactory(soundtest::MakeRefusingDevice);
   ASSERT_TRUE(mixer::Init(44100, 32));
+  EXPECT_TRUE(mixer::IsSilent());
+  Bytes wav = soundtest::Wav16(44100, std::vector<int16_t>(100, 1000));
+  int channel = Play(mixer::LoadSample(wav.data(), wav.size()));
+  EXPECT_TRUE(mixer::IsPlaying(channel));
+  EXPECT_EQ(Pull(1)[0], 1000);  // nothing pulls but whoever asks
+  mixer::Shutdown();
+  platform::SetAudioDeviceFactory(nullptr);
+}
+
+TEST(MixerLifecycle, TheSdlDevicePullsFramesOnItsOwnThread) {
+  // SDL's dummy driver when no other is asked for: it pulls like a sound card, heard or not.
+  const bool driverChosen = std::getenv("SDL_AUDIODRIVER") != nullptr;
+  if (!driverChosen) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(mixer::Init(44100, 32));
+  if (!driverChosen) unsetenv("SDL_AUDIODRIVER");
+  if (mixer::IsSilent()) {
+    mixer::Shutdown();
+    GTEST_SKIP() << "SDL opened no audio output here, so no device thread pulls frames";
+  }
   Bytes wav = soundtest::Wav16(44100, std::vector<int16_t>(44100, 1000));
   int channel = Play(mixer::LoadSample(wav.data(), wav.size()));
-  if (!mixer::IsSilent()) {
-    for (int i = 0; i < 400 && mixer::Position(channel) == 0; ++i) {
-      mixer::SetVolume(channel, i % 256);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_GT(mixer::Position(channel), 0);
+  // The game thread keeps calling in while the device pulls.
+  for (int i = 0; i < 400 && mixer::Position(channel) == 0; ++i) {
+    mixer::SetVolume(channel, i % 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  EXPECT_GT(mixer::Position(channel), 0);
   mixer::Shutdown();
   EXPECT_TRUE(mixer::IsSilent());
   EXPECT_EQ(mixer::Position(channel), 0);

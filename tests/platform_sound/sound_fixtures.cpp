@@ -167,6 +167,15 @@ Bytes Xm(int rows) {
   return b;
 }
 
+std::unique_ptr<platform::AudioDevice> MakeRefusingDevice() {
+  class Refusing : public platform::AudioDevice {
+   public:
+    bool Open(int /*rate*/, Pull /*pull*/) override { return false; }
+    void Close() override {}
+  };
+  return std::make_unique<Refusing>();
+}
+
 std::vector<int16_t> Pull(int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
   platform::sound::Render(out.data(), frames);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "platform/audio.h"
 
 namespace soundtest {
 
@@ -23,6 +26,9 @@ Bytes OggSine(int rate, double seconds);
 // An XM module: one pattern of `rows` rows (speed 3, 125 BPM: 60 ms a row) on two channels; row
 // 0 plays a looping square-wave sample, so the module sounds for its whole length.
 Bytes Xm(int rows = 16);
+
+// An audio device whose output never opens, like a machine without sound.
+std::unique_ptr<platform::AudioDevice> MakeRefusingDevice();
 
 // Frames of stereo output pulled from the mixer.
 std::vector<int16_t> Pull(int frames);

@@ -81,8 +81,12 @@ TEST_F(TsndTest, TheExactExtensionChoosesModuleOrSample) {
 }
 
 TEST_F(TsndTest, AMissingAudioDeviceIsNotFatal) {
-  platform::SetAudioDeviceFactory(nullptr);  // the real device, or silence where there is none
+  platform::SetAudioDeviceFactory(soundtest::MakeRefusingDevice);
   EXPECT_NO_THROW(TSND::InitSFX());
+  EXPECT_TRUE(mixer::IsSilent());
+  auto tone = LoadSFX("t/tone.wav");
+  PlaySFX(tone, 0, 0, 0);
+  EXPECT_TRUE(mixer::IsPlaying(tone->channel));
 }
 
 TEST_F(TsndTest, PlayAppliesVolumeAndFrequencyFactors) {

@@ -3,8 +3,8 @@
 // size in use; pictures decode at their sizes; the atlas index has exactly as many rows as its
 // count line, two groups of 95 frames in their cell sizes, and small glyphs narrow enough for
 // the 14-pixel score columns; each shape has the vertex, stroke and collision counts the game
-// expects, and the training rooms clear the ship's start and the pickups; every sound decodes
-// and is not silent; the loops have no click at the seam; the module plays and is not silent.
+// expects, and the training rooms clear the ship's start and the pickups; every sound decodes,
+// is not silent and has no DC offset; the loops have no click at the seam; the module plays.
 // Usage: assetcheck [assets-folder]. Prints one line per failure; exit status 1 if any.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -364,6 +364,23 @@ void CheckLoud(const std::string& rel, const std::vector<float>& s) {
   if (rms < 0.01 || peak < 0.1) Fail(rel + ": silent (rms " + std::to_string(rms) + ")");
 }
 
+// A sound's DC offset is the mean of each channel over the whole file. An offset wastes headroom
+// in the mix and clicks where the sound starts or stops; a pulse wave off its centre or an
+// unbalanced loop shows it at -40 to -25 dBFS. A balanced sound stays below kMaxDc even when
+// its first thump swings one way (the explosions reach about -50 dBFS).
+constexpr double kMaxDc = 0.004;  // -48 dBFS
+
+void CheckDc(const std::string& rel, const std::vector<float>& s, int channels) {
+  const size_t frames = s.size() / size_t(channels);
+  for (int c = 0; c < channels && frames > 0; ++c) {
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) sum += s[i * size_t(channels) + size_t(c)];
+    const double mean = sum / double(frames);
+    if (std::fabs(mean) > kMaxDc)
+      Fail(rel + ": DC offset " + std::to_string(mean) + " (channel " + std::to_string(c) + ")");
+  }
+}
+
 bool DecodeWav(const std::string& rel, std::vector<float>* out, int* rate) {
   const auto b = Read(rel);
   auto u32 = [&](size_t at) {
@@ -430,6 +447,7 @@ void CheckSounds() {
       continue;
     }
     CheckLoud(path, s);
+    CheckDc(path, s, channels);
     if (path == "snd/engine.wav" || path == "snd/alarm.wav" || path == "music/echos.ogg")
       CheckSeam(path, s, channels);
     if (path == "music/echos.ogg") {
@@ -464,6 +482,7 @@ void CheckModule() {
     xmp_end_player(ctx);
   }
   CheckLoud(rel, s);
+  CheckDc(rel, s, 2);
   xmp_release_module(ctx);
   xmp_free_context(ctx);
 }

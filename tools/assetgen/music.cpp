@@ -146,6 +146,8 @@ void MakeMenuMusic(const std::string& root) {
   Drums(mix);
   Arp(arp);
   PingPong(mix, arp);
+  RemoveLoopDc(mix.l, 5, kRate);
+  RemoveLoopDc(mix.r, 5, kRate);
   float peak = 0;
   for (size_t i = 0; i < kLength; ++i)
     peak = std::max({peak, std::fabs(mix.l[i]), std::fabs(mix.r[i])});

@@ -187,6 +187,7 @@ std::vector<float> Engine() {
     const double putter = 0.75 + 0.25 * std::sin(kTau * 11.0 * double(i) / double(n));
     s[i] = float((0.5 * v + 12.0 * rumble[i]) * putter);
   }
+  RemoveLoopDc(s, 5, kRate);
   Normalise(s, 0.8);
   return s;
 }

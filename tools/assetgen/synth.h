@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace assetgen::synth {
@@ -55,10 +56,12 @@ inline double PolyBlep(double t, double dt) {
   return 0.0;
 }
 inline double Saw(double phase, double dt) { return 2.0 * phase - 1.0 - PolyBlep(phase, dt); }
+// A pulse wave centred on zero: a ±1 pulse of duty d averages 2d - 1, which is taken off, so a
+// narrow pulse adds no DC offset.
 inline double Square(double phase, double dt, double duty = 0.5) {
   double p2 = phase + (1.0 - duty);
   p2 -= std::floor(p2);
-  return (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(p2, dt);
+  return (phase < duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(p2, dt) + (1.0 - 2.0 * duty);
 }
 inline double Triangle(double phase) { return 4.0 * std::fabs(phase - 0.5) - 1.0; }
 
@@ -71,6 +74,23 @@ inline void Normalise(std::vector<float>& s, double peak) {
   if (m > 0) {
     for (float& v : s) v = float(v * peak / m);
   }
+}
+
+// Takes the DC offset out of a loop with a one-pole high-pass at `cutoff` Hz, run round the loop
+// twice so that the filter starts from the state the loop's end leaves: the loop stays seamless
+// and its mean is zero. The loop must be much longer than 1 / cutoff.
+inline void RemoveLoopDc(std::vector<float>& s, double cutoff, double rate) {
+  const double r = std::exp(-kTau * cutoff / rate);
+  double previous = s.empty() ? 0.0 : s.back(), y = 0;
+  std::vector<float> out(s.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      y = s[i] - previous + r * y;
+      previous = s[i];
+      out[i] = float(y);
+    }
+  }
+  s = std::move(out);
 }
 
 // Short fades at both ends so that a one-shot sound starts and stops without a click.
