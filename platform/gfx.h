@@ -8,7 +8,8 @@
 // only when drawing); alpha 0..1 stored raw.
 //
 // Blend modes: 1 mask, 2 solid, 3 alpha (src*a + dst*(1-a)), 4 light (src*a + dst), 5 shade.
-// Failure: Graphics() returns false when no display can be opened; loaders return nullptr.
+// Failure: Graphics() returns false when no display can be opened (GraphicsError() says why);
+// loaders return nullptr.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +75,8 @@ void SetGraphicsDriver(int driver, int flags);  // driver 0 = OpenGL 2D; flags 2
 // depth 0: a window at the desktop's depth; any other depth: full screen (the desktop's mode,
 // the picture letterboxed, never a change of the desktop's resolution). Returns false on failure.
 bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
+// Why the last failed Graphics() call failed, naming the system's own error where there is one.
+const std::string& GraphicsError();
 void EndGraphics();
 bool GraphicsOpen();
 int GraphicsWidth();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/sdl_display.h"
@@ -89,6 +90,7 @@ class GlBackend : public RenderBackend {
   ~GlBackend() override { Close(); }
 
   bool Open(const DisplayMode& mode) override;
+  std::string OpenError() const override { return openError_; }
   void Close() override;
   void SetTitle(const std::string& title) override {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
@@ -108,8 +110,12 @@ class GlBackend : public RenderBackend {
   void ApplyBlend(int blend);
   void BindOffscreen();
 
+  // Closes what Open made so far and keeps the reason, with SDL's own error text.
+  bool Fail(const std::string& what);
+
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  std::string openError_;
   GlFunctions gl_;
   int width_ = 0, height_ = 0;
   GLuint fbo_ = 0, picture_ = 0, white_ = 0, vbo_ = 0, ibo_ = 0;
@@ -126,9 +132,28 @@ class GlBackend : public RenderBackend {
   int lastFrameDrawCalls_ = 0;
 };
 
+bool GlBackend::Fail(const std::string& what) {
+  const char* sdl = SDL_GetError();
+  openError_ = sdl != nullptr && *sdl != '\0' ? what + " (" + sdl + ")" : what;
+  Close();
+  return false;
+}
+
 bool GlBackend::Open(const DisplayMode& mode) {
   Close();
-  if (!detail::EnsureSdlVideo()) return false;
+  openError_.clear();
+  SDL_ClearError();
+  if (!detail::EnsureSdlVideo()) return Fail("no video device could be started");
+  // Finding no display, SDL falls back to a driver that shows nothing; a game nobody can see
+  // must not start, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                            std::strcmp(driver, "dummy") == 0) &&
+      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_ClearError();
+    return Fail(std::string("no display was found (SDL offers only its ") + driver +
+                " video driver)");
+  }
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -137,11 +162,14 @@ bool GlBackend::Open(const DisplayMode& mode) {
   if (mode.depth != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(mode.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              mode.width, mode.height, flags);
-  if (window_ == nullptr) return false;
+  if (window_ == nullptr) return Fail("the window could not be made");
   context_ = SDL_GL_CreateContext(window_);
-  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0 || !gl_.LoadAll()) {
-    Close();
-    return false;
+  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    return Fail("no OpenGL context could be made");
+  }
+  if (!gl_.LoadAll()) {
+    SDL_ClearError();
+    return Fail("OpenGL lacks framebuffer objects or vertex buffers");
   }
   width_ = mode.width;
   height_ = mode.height;
@@ -157,8 +185,8 @@ bool GlBackend::Open(const DisplayMode& mode) {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Close();
-    return false;
+    SDL_ClearError();
+    return Fail("OpenGL cannot draw into an offscreen picture");
   }
 
   const uint8_t white[4] = {255, 255, 255, 255};
