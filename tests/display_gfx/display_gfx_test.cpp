@@ -14,6 +14,8 @@
 #include "platform/gfx.h"
 #include "platform/gfx_backend.h"
 #include "platform/glow.h"
+#include "platform/input.h"
+#include "platform/input_sdl.h"
 #include "platform/sdl_display.h"
 
 // After the game's headers: Xlib's macros would clash with their names.
@@ -318,6 +320,11 @@ class ShownWindow {
     XMoveResizeWindow(display_, window_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
     XSync(display_, False);
   }
+  // Puts the system's pointer at (x, y) of the window (which may lie outside it).
+  void WarpPointer(int x, int y) {
+    XWarpPointer(display_, 0, window_, 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+  }
   // Its pixels as shown once `ready` holds for them (the picture reaches the server a little
   // after the flip); empty after five seconds without.
   std::vector<Rgb> Await(const std::function<bool(const std::vector<Rgb>&, int)>& ready) {
@@ -472,6 +479,27 @@ TEST_F(DisplayShown, PictureFitsTheWindowsRealSize) {
       EXPECT_LE(std::abs(dy - y), slack) << "window " << wx << "," << wy;
     }
   }
+}
+
+// Before the pointer first moves, the game has it where the system does: over the picture, or
+// off it (over no button) when it lies outside the window.
+TEST_F(DisplayShown, PointerStartsWhereTheSystemHasIt) {
+  SetInputSource(MakeSdlInputSource());
+  for (auto [x, y] : {std::pair{100, 50}, {-120, -100}, {700, 600}}) {
+    // SDL keeps the system's pointer position between device motion and its own warps, and
+    // a test's warp is neither: a warp of ours first makes it ask the system again.
+    MoveMouse(0, 0);
+    {
+      ShownWindow shown;
+      ASSERT_TRUE(shown.Found());
+      shown.WarpPointer(x, y);
+    }
+    EndGraphics();  // a new window, which the pointer has not moved over
+    ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
+    EXPECT_EQ(std::make_pair(MouseX(), MouseY()), std::make_pair(x, y));
+  }
+  SetInputSource(nullptr);
+  ResetInputState();
 }
 
 }  // namespace
