@@ -1,6 +1,8 @@
 # The two entry points of the README: `make run` and `make test`.
 # Both install missing Debian packages first (scripts/install-deps.sh).
 JOBS ?= $(shell nproc)
+# The game as `make run` builds it (the build puts the executable at the top of its folder).
+GAME := build/release/quarrix
 
 .PHONY: deps run test release testbuild bench clean
 
@@ -12,15 +14,17 @@ release: deps
 	cmake --build build/release --target quarrix -j $(JOBS)
 
 run: release
-	./build/release/quarrix
+	./$(GAME)
 
 testbuild: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON \
 		-DQUARRIX_SCORE_HOST=127.0.0.1 -DQUARRIX_SCORE_PORT=47311 >/dev/null
 	cmake --build build/test -j $(JOBS)
 
+# After the suite, the README's run command itself: built, started, its window closed.
 test: testbuild
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	tests/run-xvfb.sh python3 tests/readme_run.py build/test/tests/e2e/qx_x11close
 
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARRIX_TESTS=OFF >/dev/null

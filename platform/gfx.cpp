@@ -28,6 +28,7 @@ struct GfxGlobals {
   bool open = false;
   DisplayMode mode;
   std::string title;
+  std::string openError;  // why the last Graphics() failed
   bool autoMidHandle = false;
   uint32_t generation = 0;
   int driver = 0, driverFlags = 2;
@@ -244,6 +245,8 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   GfxGlobals& g = G();
   if (g.open) EndGraphics();
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    g.openError = "no display of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels can be made";
     return false;
   }
   DisplayMode mode;
@@ -254,7 +257,11 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   mode.flags = flags;
   mode.title = g.title;
   ++g.generation;  // textures of any earlier opening are stale from here on
-  if (!Backend().Open(mode)) return false;
+  if (!Backend().Open(mode)) {
+    g.openError = Backend().OpenError();
+    if (g.openError.empty()) g.openError = "the display could not be opened";
+    return false;
+  }
   g.mode = mode;
   g.open = true;
   g.pacing = false;
@@ -263,6 +270,8 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   g.state.viewportH = height;
   return true;
 }
+
+const std::string& GraphicsError() { return G().openError; }
 
 void EndGraphics() {
   GfxGlobals& g = G();

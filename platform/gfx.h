@@ -2,13 +2,15 @@
 //
 // The front end (gfx.cpp) owns the whole drawing state and does every transform itself; a
 // backend only receives finished screen-space primitives (see gfx_backend.h). The real backend
-// draws with OpenGL into an offscreen 1024 x 768 picture shown at Flip; the recording backend
-// keeps every primitive for tests. Units: pixels of the logical display, y down; angles in
+// draws with OpenGL into the window itself when it shows the picture one to one, otherwise into
+// an offscreen picture scaled into the window at Flip; the recording backend keeps every
+// primitive for tests. Units: pixels of the logical display, y down; angles in
 // degrees; colour channels 0..255 stored raw (values outside that range are kept and clamped
 // only when drawing); alpha 0..1 stored raw.
 //
 // Blend modes: 1 mask, 2 solid, 3 alpha (src*a + dst*(1-a)), 4 light (src*a + dst), 5 shade.
-// Failure: Graphics() returns false when no display can be opened; loaders return nullptr.
+// Failure: Graphics() returns false when no display can be opened (GraphicsError() says why);
+// loaders return nullptr.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,8 @@ void SetGraphicsDriver(int driver, int flags);  // driver 0 = OpenGL 2D; flags 2
 // depth 0: a window at the desktop's depth; any other depth: full screen (the desktop's mode,
 // the picture letterboxed, never a change of the desktop's resolution). Returns false on failure.
 bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
+// Why the last failed Graphics() call failed, naming the system's own error where there is one.
+const std::string& GraphicsError();
 void EndGraphics();
 bool GraphicsOpen();
 int GraphicsWidth();
@@ -152,7 +156,9 @@ int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 
 // --- Screenshots ----------------------------------------------------------------------------
-// The picture as drawn so far (also after Flip), opaque; the part outside the display is black.
+// The picture as drawn so far, opaque; the part outside the display is black. After Flip and
+// before any drawing it is what the driver keeps of the frame shown (the whole frame with Mesa;
+// other drivers may keep an older one).
 // nullptr while the display is closed or for an empty rectangle.
 PixmapPtr GrabPixmap(int x, int y, int w, int h);
 bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression = 0);

@@ -59,6 +59,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual bool Open(const DisplayMode& mode) = 0;
+  // Why the last Open failed, in words a player can pass on (the system's own error included).
+  virtual std::string OpenError() const { return {}; }
   virtual void Close() = 0;
   virtual void SetTitle(const std::string& /*title*/) {}
   // `image` may be nullptr (untextured). `count` matches the primitive (see Primitive).

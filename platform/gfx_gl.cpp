@@ -1,15 +1,21 @@
 // OpenGL backend and the SDL window behind the display (gfx_gl.h, sdl_display.h).
 //
 // Everything is drawn with indexed triangles, lines or points from one streamed vertex buffer;
-// quads and strips are cut into triangles here. The offscreen picture keeps OpenGL's bottom-up
+// quads and strips are cut into triangles here. Each frame is drawn straight into the window's
+// framebuffer when the window shows the picture one to one; otherwise into an offscreen picture
+// that Present copies, scaled and letterboxed, into the window with one framebuffer blit. The
+// window's size is measured every frame from its real framebuffer, not from what was asked for:
+// a window manager need not grant a full-screen request. Both targets keep OpenGL's bottom-up
 // row order; ReadPixels turns it top row first.
 #include "platform/gfx_gl.h"
 
+#include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/sdl_display.h"
@@ -21,6 +27,7 @@ namespace {
 // The window of the open display, read by the SDL input source through sdl_display.h.
 SDL_Window* g_window = nullptr;
 int g_logicalWidth = 1024, g_logicalHeight = 768;
+int g_drawableWidth = 0, g_drawableHeight = 0;  // the window's framebuffer, last measured
 
 // Functions past OpenGL 1.1 that Linux's libGL need not export: fetched from the context.
 struct GlFunctions {
@@ -29,6 +36,7 @@ struct GlFunctions {
   PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
   PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
   PFNGLGENBUFFERSPROC GenBuffers = nullptr;
   PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
   PFNGLBINDBUFFERPROC BindBuffer = nullptr;
@@ -47,6 +55,7 @@ struct GlFunctions {
            Load(FramebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT") &&
            Load(CheckFramebufferStatus, "glCheckFramebufferStatus",
                 "glCheckFramebufferStatusEXT") &&
+           Load(BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT") &&
            Load(GenBuffers, "glGenBuffers", "glGenBuffersARB") &&
            Load(DeleteBuffers, "glDeleteBuffers", "glDeleteBuffersARB") &&
            Load(BindBuffer, "glBindBuffer", "glBindBufferARB") &&
@@ -89,6 +98,7 @@ class GlBackend : public RenderBackend {
   ~GlBackend() override { Close(); }
 
   bool Open(const DisplayMode& mode) override;
+  std::string OpenError() const override { return openError_; }
   void Close() override;
   void SetTitle(const std::string& title) override {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
@@ -106,13 +116,23 @@ class GlBackend : public RenderBackend {
   void ScissorFor(const DrawState& state, int out[4]) const;
   void Flush();
   void ApplyBlend(int blend);
-  void BindOffscreen();
+  // Measures the window and binds the target of the frame about to be drawn (once a frame).
+  void BeginFrame();
+  void MeasureDrawable();
+  bool EnsureOffscreen();
+  void ShowScaled();
+
+  // Closes what Open made so far and keeps the reason, with SDL's own error text.
+  bool Fail(const std::string& what);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  std::string openError_;
   GlFunctions gl_;
   int width_ = 0, height_ = 0;
-  GLuint fbo_ = 0, picture_ = 0, white_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint fbo_ = 0, picture_ = 0, white_ = 0, vbo_ = 0, ibo_ = 0;  // fbo_, picture_: when scaled
+  bool frameBegun_ = false;
+  bool direct_ = true;  // this frame is drawn into the window's own framebuffer
   int swapInterval_ = -1;  // last interval asked of the driver (-1: none yet)
   bool swapIntervalGranted_ = false;
   bool vsyncTrusted_ = true;
@@ -126,9 +146,28 @@ class GlBackend : public RenderBackend {
   int lastFrameDrawCalls_ = 0;
 };
 
+bool GlBackend::Fail(const std::string& what) {
+  const char* sdl = SDL_GetError();
+  openError_ = sdl != nullptr && *sdl != '\0' ? what + " (" + sdl + ")" : what;
+  Close();
+  return false;
+}
+
 bool GlBackend::Open(const DisplayMode& mode) {
   Close();
-  if (!detail::EnsureSdlVideo()) return false;
+  openError_.clear();
+  SDL_ClearError();
+  if (!detail::EnsureSdlVideo()) return Fail("no video device could be started");
+  // Finding no display, SDL falls back to a driver that shows nothing; a game nobody can see
+  // must not start, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                            std::strcmp(driver, "dummy") == 0) &&
+      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    SDL_ClearError();
+    return Fail(std::string("no display was found (SDL offers only its ") + driver +
+                " video driver)");
+  }
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -137,29 +176,17 @@ bool GlBackend::Open(const DisplayMode& mode) {
   if (mode.depth != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(mode.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              mode.width, mode.height, flags);
-  if (window_ == nullptr) return false;
+  if (window_ == nullptr) return Fail("the window could not be made");
   context_ = SDL_GL_CreateContext(window_);
-  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0 || !gl_.LoadAll()) {
-    Close();
-    return false;
+  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    return Fail("no OpenGL context could be made");
+  }
+  if (!gl_.LoadAll()) {
+    SDL_ClearError();
+    return Fail("OpenGL lacks framebuffer objects or vertex buffers");
   }
   width_ = mode.width;
   height_ = mode.height;
-
-  glGenTextures(1, &picture_);
-  glBindTexture(GL_TEXTURE_2D, picture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl_.GenFramebuffers(1, &fbo_);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
-  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Close();
-    return false;
-  }
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -179,10 +206,16 @@ bool GlBackend::Open(const DisplayMode& mode) {
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glAlphaFunc(GL_GEQUAL, 0.5f);
-  BindOffscreen();
+  g_window = window_;
+  g_logicalWidth = width_;
+  g_logicalHeight = height_;
+  frameBegun_ = false;
+  direct_ = true;
+  BeginFrame();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  frameBegun_ = false;  // the first frame measures the window again when it starts
 
   swapInterval_ = -1;
   swapIntervalGranted_ = false;
@@ -193,9 +226,6 @@ bool GlBackend::Open(const DisplayMode& mode) {
   vertices_.clear();
   indices_.clear();
   drawCalls_ = lastFrameDrawCalls_ = 0;
-  g_window = window_;
-  g_logicalWidth = width_;
-  g_logicalHeight = height_;
   return true;
 }
 
@@ -218,8 +248,53 @@ void GlBackend::Close() {
   indices_.clear();
 }
 
-void GlBackend::BindOffscreen() {
+void GlBackend::MeasureDrawable() {
+  // SDL reports the size it asked the window system for; GLX knows the framebuffer's own.
+  int w = 0, h = 0;
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable drawable = glXGetCurrentDrawable();
+  if (display != nullptr && drawable != 0) {
+    unsigned int gw = 0, gh = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &gw);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &gh);
+    w = static_cast<int>(gw);
+    h = static_cast<int>(gh);
+  }
+  if (w <= 0 || h <= 0) SDL_GL_GetDrawableSize(window_, &w, &h);  // not GLX (Wayland's EGL)
+  g_drawableWidth = w;
+  g_drawableHeight = h;
+}
+
+bool GlBackend::EnsureOffscreen() {
+  if (fbo_ != 0) return true;
+  glGenTextures(1, &picture_);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.GenFramebuffers(1, &fbo_);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // a new picture starts black, as the display does
+    return true;
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.DeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &picture_);
+  fbo_ = picture_ = 0;
+  return false;
+}
+
+void GlBackend::BeginFrame() {
+  if (frameBegun_) return;
+  frameBegun_ = true;
+  MeasureDrawable();
+  // Where the offscreen picture cannot be made the picture is drawn unscaled rather than not.
+  direct_ = (g_drawableWidth == width_ && g_drawableHeight == height_) || !EnsureOffscreen();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : fbo_);
   glViewport(0, 0, width_, height_);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -362,6 +437,7 @@ void GlBackend::Flush() {
     indices_.clear();
     return;
   }
+  BeginFrame();
   ApplyBlend(key_.blend);
   glEnable(GL_SCISSOR_TEST);
   glScissor(key_.scissor[0], key_.scissor[1], key_.scissor[2], key_.scissor[3]);
@@ -388,6 +464,7 @@ void GlBackend::Flush() {
 void GlBackend::Clear(const DrawState& state) {
   if (context_ == nullptr) return;
   Flush();
+  BeginFrame();
   int scissor[4];
   ScissorFor(state, scissor);
   glEnable(GL_SCISSOR_TEST);
@@ -400,40 +477,10 @@ void GlBackend::Clear(const DrawState& state) {
 bool GlBackend::Present(int sync) {
   if (context_ == nullptr) return false;
   Flush();
+  BeginFrame();  // a frame with nothing drawn shows what its target holds
   lastFrameDrawCalls_ = drawCalls_;
   drawCalls_ = 0;
-
-  // Show the offscreen picture, letterboxed, in the window's drawable (pixels, not points).
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, dw, dh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Letterbox box = FitPicture(dw, dh, width_, height_);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, dw, 0, dh, -1, 1);
-  glDisable(GL_BLEND);
-  glDisable(GL_ALPHA_TEST);
-  glBindTexture(GL_TEXTURE_2D, picture_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
-  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  double x0 = box.offsetX, y0 = box.offsetY;
-  double x1 = x0 + width_ * box.scale, y1 = y0 + height_ * box.scale;
-  const GLfloat quad[] = {
-      static_cast<GLfloat>(x0), static_cast<GLfloat>(y0), 0, 0,
-      static_cast<GLfloat>(x1), static_cast<GLfloat>(y0), 1, 0,
-      static_cast<GLfloat>(x1), static_cast<GLfloat>(y1), 1, 1,
-      static_cast<GLfloat>(x0), static_cast<GLfloat>(y1), 0, 1,
-  };
-  glDisableClientState(GL_COLOR_ARRAY);
-  glColor4ub(255, 255, 255, 255);
-  glVertexPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), quad);
-  glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(GLfloat), quad + 2);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-  glEnableClientState(GL_COLOR_ARRAY);
+  if (!direct_) ShowScaled();
 
   int want = sync == 1 ? 1 : 0;
   if (swapInterval_ != want) {
@@ -441,7 +488,7 @@ bool GlBackend::Present(int sync) {
     swapIntervalGranted_ = SDL_GL_SetSwapInterval(want) == 0;
   }
   SDL_GL_SwapWindow(window_);
-  BindOffscreen();
+  frameBegun_ = false;
 
   uint32_t now = CurrentClock().Millis();
   bool waited = false;
@@ -454,9 +501,29 @@ bool GlBackend::Present(int sync) {
   return waited;
 }
 
+void GlBackend::ShowScaled() {
+  // The picture, as large as fits, centred on black; a whole-number scale copies pixels
+  // unblurred.
+  const int dw = g_drawableWidth, dh = g_drawableHeight;
+  Letterbox box = FitPicture(dw, dh, width_, height_);
+  const auto x0 = static_cast<GLint>(std::lround(box.offsetX));
+  const auto y0 = static_cast<GLint>(std::lround(box.offsetY));
+  const auto x1 = static_cast<GLint>(std::lround(box.offsetX + width_ * box.scale));
+  const auto y1 = static_cast<GLint>(std::lround(box.offsetY + height_ * box.scale));
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl_.BlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                      box.scale == std::floor(box.scale) ? GL_NEAREST : GL_LINEAR);
+}
+
 bool GlBackend::ReadPixels(int x, int y, int w, int h, TPixmap& out) {
   if (context_ == nullptr || w <= 0 || h <= 0) return false;
   Flush();
+  BeginFrame();
   std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, height_ - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -492,13 +559,16 @@ namespace {
 // coordinate; false while there is no window (coordinates then map one to one).
 bool WindowLetterbox(Letterbox& box, double& perX, double& perY) {
   if (g_window == nullptr) return false;
-  int ww = 0, wh = 0, dw = 0, dh = 0;
+  // SDL's two sizes agree with each other (both stale when a window manager ignored a
+  // full-screen request): their ratio is the drawable's pixels per window coordinate.
+  int ww = 0, wh = 0, sdw = 0, sdh = 0;
   SDL_GetWindowSize(g_window, &ww, &wh);
-  SDL_GL_GetDrawableSize(g_window, &dw, &dh);
-  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return false;
-  box = FitPicture(dw, dh, g_logicalWidth, g_logicalHeight);
-  perX = static_cast<double>(dw) / ww;
-  perY = static_cast<double>(dh) / wh;
+  SDL_GL_GetDrawableSize(g_window, &sdw, &sdh);
+  if (ww <= 0 || wh <= 0 || sdw <= 0 || sdh <= 0) return false;
+  if (g_drawableWidth <= 0 || g_drawableHeight <= 0) return false;
+  box = FitPicture(g_drawableWidth, g_drawableHeight, g_logicalWidth, g_logicalHeight);
+  perX = static_cast<double>(sdw) / ww;
+  perY = static_cast<double>(sdh) / wh;
   return true;
 }
 

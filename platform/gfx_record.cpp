@@ -19,7 +19,7 @@ int RecordingBackend::Count(GfxRecord::Kind kind) const {
 }
 
 bool RecordingBackend::Open(const DisplayMode& mode) {
-  if (failOpen) return false;
+  if (!failOpen.empty()) return false;
   opens.push_back(mode);
   open = true;
   return true;

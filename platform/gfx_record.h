@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gfx_backend.h"
@@ -32,13 +33,14 @@ class RecordingBackend : public RenderBackend {
   std::vector<DisplayMode> opens;  // every Open, in order
   bool open = false;
   bool pace = false;
-  bool failOpen = false;  // makes Open fail, as a missing display would
+  std::string failOpen;  // non-empty: Open fails with this reason, as a missing display would
 
   void Clear() { records.clear(); }
   std::vector<const GfxRecord*> Primitives() const;  // kPrimitive records in order
   int Count(GfxRecord::Kind kind) const;
 
   bool Open(const DisplayMode& mode) override;
+  std::string OpenError() const override { return failOpen; }
   void Close() override { open = false; }
   void Submit(Primitive primitive, const GfxVertex* vertices, size_t count, TImage* image,
               const DrawState& state) override;

@@ -1,8 +1,9 @@
 // The SDL input source (see input_sdl.h). Keys are mapped by scancode, i.e. by their place on
 // the keyboard, to the game's key numbering; typed text arrives as characters, with Return (13)
 // and Backspace (8) added as characters the way a classic console reader gives them. Mouse
-// coordinates go through the display's letterbox mapping. Focus loss and minimising count as
-// losing focus; a window close or a quit event is a terminate request.
+// coordinates go through the display's letterbox mapping; on each new window the pointer starts
+// where the system has it (outside the window: off the display). Focus loss and minimising
+// count as losing focus; a window close or a quit event is a terminate request.
 #include "platform/input_sdl.h"
 
 #include <SDL.h>
@@ -123,8 +124,10 @@ class SdlInputSource : public InputSource {
   void Pump(InputSink& sink) override {
     SDL_Window* window = detail::DisplayWindow();
     if (!window) return;  // no window: no events to read, nothing to touch
-    if (window != appliedWindow_) {
-      appliedWindow_ = window;
+    // By id: a new window may reuse the address of the one closed before it.
+    const bool newWindow = SDL_GetWindowID(window) != appliedWindow_;
+    if (newWindow) {
+      appliedWindow_ = SDL_GetWindowID(window);
       SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
       SDL_StartTextInput();
     }
@@ -132,12 +135,14 @@ class SdlInputSource : public InputSource {
     // scans all 255 keys per frame would spend milliseconds. Ask it at most once per
     // millisecond; events already queued are always delivered.
     Uint64 now = SDL_GetTicks64();
-    if (now != lastPumpMs_) {
+    if (now != lastPumpMs_ || newWindow) {
       lastPumpMs_ = now;
       SDL_PumpEvents();
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, sink);
+    // After the queue, so that no older motion overrides it.
+    if (newWindow) ReportPointer(window, sink);
   }
 
   void WarpMouse(int x, int y) override {
@@ -157,6 +162,16 @@ class SdlInputSource : public InputSource {
   }
 
  private:
+  // Until the pointer moves over a new window no motion event comes: start from where the
+  // system has it, which outside the window lies off the display (over nothing).
+  void ReportPointer(SDL_Window* window, InputSink& sink) {
+    int gx = 0, gy = 0, winX = 0, winY = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &winX, &winY);
+    warp_.pending = false;
+    Moved(gx - winX, gy - winY, sink);
+  }
+
   void Moved(int wx, int wy, InputSink& sink) {
     int dx, dy;
     if (warp_.pending && wx == warp_.wx && wy == warp_.wy) {
@@ -206,7 +221,8 @@ class SdlInputSource : public InputSource {
         DeliverText(e.text.text, sink);
         break;
       case SDL_MOUSEMOTION:
-        Moved(e.motion.x, e.motion.y, sink);
+        // Motion over a window closed since is in coordinates that no longer mean anything.
+        if (e.motion.windowID == appliedWindow_) Moved(e.motion.x, e.motion.y, sink);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -231,7 +247,7 @@ class SdlInputSource : public InputSource {
   };
   Warp warp_;
   bool cursorVisible_ = true;
-  SDL_Window* appliedWindow_ = nullptr;
+  Uint32 appliedWindow_ = 0;  // id of the window the settings above were applied to
   Uint64 lastPumpMs_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/display.h"
 
+#include "game/core/fatal.h"
 #include "platform/gfx.h"
 #include "platform/glow.h"
 
@@ -13,7 +14,10 @@ constexpr int kHeight = 768;
 int SetFullScreen(int mode) {
   if (mode == 0 || mode == 1) {
     platform::EndGraphics();
-    platform::Graphics(kWidth, kHeight, mode == 0 ? 0 : 32, 60, 0);
+    // Without a display the game would run on unseen and unstoppable: say why and end.
+    if (!platform::Graphics(kWidth, kHeight, mode == 0 ? 0 : 32, 60, 0)) {
+      RuntimeError("The display could not be opened: " + platform::GraphicsError());
+    }
   }
   platform::SetBlend(platform::ALPHABLEND);
   platform::SetBlend(platform::LIGHTBLEND);

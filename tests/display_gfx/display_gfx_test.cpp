@@ -5,12 +5,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/gfx_backend.h"
 #include "platform/glow.h"
+#include "platform/input.h"
+#include "platform/input_sdl.h"
 #include "platform/sdl_display.h"
+
+// After the game's headers: Xlib's macros would clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace platform {
 namespace {
@@ -275,29 +285,221 @@ TEST_F(DisplayGfx, VerticalBlankFlipsLastAFrameEach) {
 namespace platform {
 namespace {
 
-// Full screen keeps the desktop's mode (1280 x 1024 under tests/run-xvfb.sh) and letterboxes
-// the picture: scale 1.25, 32 pixels of border above and below.
-TEST_F(DisplayGfx, FullScreenLetterboxesWithoutChangingTheDesktopMode) {
-  EndGraphics();
-  ASSERT_TRUE(Graphics(1024, 768, 32, 60, 0));
-  EXPECT_EQ(GraphicsWidth(), 1024);
-  // Mapped through the letterbox of a 1280 x 1024 window (tests/run-xvfb.sh's screen).
-  const struct {
-    int wx, wy, dx, dy;
-  } cases[] = {{0, 32, 0, 0}, {640, 512, 512, 384}, {1279, 991, 1023, 767}, {10, 20, 8, -10}};
-  for (const auto& c : cases) {
-    int dx, dy;
-    detail::WindowToDisplay(c.wx, c.wy, dx, dy);
-    EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(c.dx, c.dy)) << c.wx << "," << c.wy;
+constexpr char kTitle[] = "qx display test";
+
+// The game's window as the X server shows it (what a player sees), found by its title.
+class ShownWindow {
+ public:
+  ShownWindow() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    Window rootBack, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &rootBack, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
+        if (std::string(name) == kTitle) window_ = children[i];
+        XFree(name);
+      }
+    }
+    if (children != nullptr) XFree(children);
   }
-  int wx, wy;
-  detail::DisplayToWindow(512, 0, wx, wy);
-  EXPECT_EQ(std::make_pair(wx, wy), std::make_pair(640, 32));
-  // Drawing still lands in the logical picture.
-  SetColor(0, 255, 0);
-  DrawRect(1000, 700, 24, 68);
-  Flip(0);
-  EXPECT_EQ(Grab(1023, 767).g, 255);
+  ~ShownWindow() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool Found() const { return window_ != 0; }
+
+  std::pair<int, int> Size() const {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window_, &a);
+    return {a.width, a.height};
+  }
+  // Places it as a window manager granting another size would.
+  void Place(int x, int y, int w, int h) {
+    XMoveResizeWindow(display_, window_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(display_, False);
+  }
+  // Puts the system's pointer at (x, y) of the window (which may lie outside it).
+  void WarpPointer(int x, int y) {
+    XWarpPointer(display_, 0, window_, 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+  }
+  // Its pixels as shown once `ready` holds for them (the picture reaches the server a little
+  // after the flip); empty after five seconds without.
+  std::vector<Rgb> Await(const std::function<bool(const std::vector<Rgb>&, int)>& ready) {
+    uint32_t start = CurrentClock().Millis();
+    for (;;) {
+      auto [w, h] = Size();
+      std::vector<Rgb> pixels;
+      if (XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(w),
+                                    static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
+        pixels.reserve(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            pixels.push_back({static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                              static_cast<int>(p & 255)});
+          }
+        }
+        XDestroyImage(image);
+        if (ready(pixels, w)) return pixels;
+      }
+      if (CurrentClock().Millis() - start > 5000) return {};
+      CurrentClock().Sleep(20);
+    }
+  }
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+};
+
+// A 16 x 16 mark of its own colour in each corner of the picture.
+const struct Corner {
+  int x, y;
+  Rgb colour;
+} kCorners[] = {{0, 0, {255, 0, 0}},
+                {1008, 0, {0, 255, 0}},
+                {0, 752, {0, 0, 255}},
+                {1008, 752, {255, 255, 0}}};
+
+void DrawCorners() {
+  Cls();
+  for (const Corner& c : kCorners) {
+    SetColor(c.colour.r, c.colour.g, c.colour.b);
+    DrawRect(static_cast<float>(c.x), static_cast<float>(c.y), 16, 16);
+  }
+}
+
+bool Same(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class DisplayShown : public DisplayGfx {
+ protected:
+  void SetUp() override {
+    SetAppTitle(kTitle);
+    DisplayGfx::SetUp();
+  }
+  void TearDown() override {
+    DisplayGfx::TearDown();
+    SetAppTitle("");
+  }
+};
+
+// The picture shows whole and undistorted, as large as fits and centred on black, in whatever
+// framebuffer the window really has: a full-screen request the window system did not grant
+// (without a window manager the window stays 1024 x 768 on the 1280 x 1024 desktop of
+// tests/run-xvfb.sh), and windows given other sizes, as a window manager may.
+TEST_F(DisplayShown, PictureFitsTheWindowsRealSize) {
+  const struct {
+    const char* name;
+    bool fullScreen;
+    int w, h;  // 0 x 0: as the window system leaves it
+    double scale;
+    int offsetX, offsetY;
+  } cases[] = {
+      {"full screen not granted", true, 0, 0, 1, 0, 0},
+      {"window as asked", false, 0, 0, 1, 0, 0},
+      {"taller: one to one, bands above and below", false, 1024, 1000, 1, 0, 116},
+      {"larger: scaled up, bands above and below", false, 1280, 1024, 1.25, 0, 32},
+      {"smaller: scaled down", false, 800, 600, 0.78125, 0, 0},
+      {"wider: bands left and right", false, 1200, 600, 0.78125, 200, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndGraphics();
+    ASSERT_TRUE(Graphics(1024, 768, c.fullScreen ? 32 : 0, 60, 0));
+    ShownWindow shown;
+    ASSERT_TRUE(shown.Found());
+    if (c.w > 0) {
+      shown.Place(0, 0, c.w, c.h);
+      Flip(0);  // the driver takes up a new window size at the next frame
+    }
+    auto [w, h] = shown.Size();
+    if (c.fullScreen && w != 1024) GTEST_SKIP() << "a window manager granted full screen";
+    ASSERT_EQ(std::make_pair(w, h), std::make_pair(c.w > 0 ? c.w : 1024, c.h > 0 ? c.h : 768));
+
+    DrawCorners();
+    SetColor(255, 255, 255);
+    for (int x = 500; x < 524; x += 2) Plot(static_cast<float>(x), 300);  // single pixels
+    PixmapPtr drawn = GrabPixmap(0, 0, 1024, 768);
+    Flip(0);
+    // Window pixel of the centre of display pixel (x, y).
+    auto at = [&](double x, double y) {
+      return std::make_pair(static_cast<int>(c.offsetX + (x + 0.5) * c.scale),
+                            static_cast<int>(c.offsetY + (y + 0.5) * c.scale));
+    };
+    auto pixel = [&](const std::vector<Rgb>& p, std::pair<int, int> xy) {
+      return p[static_cast<size_t>(xy.second) * w + xy.first];
+    };
+    std::vector<Rgb> pixels = shown.Await([&](const std::vector<Rgb>& p, int pw) {
+      if (pw != w) return false;
+      for (const Corner& k : kCorners) {
+        if (!Same(pixel(p, at(k.x + 8, k.y + 8)), k.colour, 0)) return false;
+      }
+      return true;
+    });
+    ASSERT_FALSE(pixels.empty()) << "the corner marks never showed where they belong";
+    for (const Corner& k : kCorners) {
+      // The mark's outer pixel lies on the picture's edge, inside the window.
+      EXPECT_TRUE(Same(pixel(pixels, at(k.x == 0 ? 0 : 1023, k.y == 0 ? 0 : 767)), k.colour, 60));
+    }
+    if (c.offsetY > 0) {
+      EXPECT_TRUE(Same(pixel(pixels, {w / 2, c.offsetY / 2}), {0, 0, 0}, 0)) << "band above";
+      EXPECT_TRUE(Same(pixel(pixels, {2, c.offsetY - 2}), {0, 0, 0}, 0)) << "band above";
+      EXPECT_TRUE(Same(pixel(pixels, {w / 2, h - c.offsetY / 2}), {0, 0, 0}, 0)) << "below";
+    }
+    if (c.offsetX > 0) {
+      EXPECT_TRUE(Same(pixel(pixels, {c.offsetX - 2, 2}), {0, 0, 0}, 0)) << "band left";
+      EXPECT_TRUE(Same(pixel(pixels, {w - c.offsetX + 1, h - 3}), {0, 0, 0}, 0)) << "right";
+    }
+    if (c.scale == 1) {
+      // One to one the window shows exactly the picture drawn.
+      int differ = 0;
+      for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+          size_t i = (static_cast<size_t>(y) * 1024 + x) * 4;
+          Rgb want{drawn->rgba[i], drawn->rgba[i + 1], drawn->rgba[i + 2]};
+          differ += !Same(pixel(pixels, {c.offsetX + x, c.offsetY + y}), want, 0);
+        }
+      }
+      EXPECT_EQ(differ, 0);
+    }
+    // The pointer maps back through the same letterbox.
+    for (auto [x, y] : {std::pair{0, 0}, {512, 384}, {1023, 767}}) {
+      auto [wx, wy] = at(x, y);
+      int dx, dy;
+      detail::WindowToDisplay(wx, wy, dx, dy);
+      // Scaled down, one window pixel covers more than one display pixel.
+      const int slack = c.scale < 1 ? 1 : 0;
+      EXPECT_LE(std::abs(dx - x), slack) << "window " << wx << "," << wy;
+      EXPECT_LE(std::abs(dy - y), slack) << "window " << wx << "," << wy;
+    }
+  }
+}
+
+// Before the pointer first moves, the game has it where the system does: over the picture, or
+// off it (over no button) when it lies outside the window.
+TEST_F(DisplayShown, PointerStartsWhereTheSystemHasIt) {
+  SetInputSource(MakeSdlInputSource());
+  for (auto [x, y] : {std::pair{100, 50}, {-120, -100}, {700, 600}}) {
+    // SDL keeps the system's pointer position between device motion and its own warps, and
+    // a test's warp is neither: a warp of ours first makes it ask the system again.
+    MoveMouse(0, 0);
+    {
+      ShownWindow shown;
+      ASSERT_TRUE(shown.Found());
+      shown.WarpPointer(x, y);
+    }
+    EndGraphics();  // a new window, which the pointer has not moved over
+    ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
+    EXPECT_EQ(std::make_pair(MouseX(), MouseY()), std::make_pair(x, y));
+  }
+  SetInputSource(nullptr);
+  ResetInputState();
 }
 
 }  // namespace

@@ -24,8 +24,11 @@ class Game:
             shutil.copy2(GAME, self.exe)
         self.env = dict(os.environ)
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
-        if env:
-            self.env.update(env)
+        for name, value in (env or {}).items():  # None removes the variable
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.proc = None
         self.window = None
 
@@ -37,6 +40,15 @@ class Game:
                                      stdout=self.stdout, stderr=self.stderr)
         self.window = self.wait_window(timeout)
         return self
+
+    def run_to_end(self, timeout=30):
+        """Runs the game without waiting for a window; its exit status and standard error."""
+        try:
+            done = subprocess.run([self.exe], cwd="/", env=self.env, capture_output=True,
+                                  timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("game still running after %s s" % timeout)
+        return done.returncode, done.stderr.decode("latin-1")
 
     def wait_window(self, timeout):
         deadline = time.time() + timeout

@@ -1,6 +1,7 @@
 """The menu as a player meets it: from the banner to the main menu, a normal game started and
 left with Escape, "Resume", training started, and quitting through the quit confirmation. Also
 the mouse: hovering a button highlights it and a click chooses it."""
+import subprocess
 import time
 
 from harness import Game, mean_brightness, run_tests
@@ -10,11 +11,16 @@ WX, WY = 128, 128
 CX, CY = 512, 384  # the window's centre in window pixels
 
 
-def start_at_menu():
+def start_at_menu(pointer_in_window=True):
+    if not pointer_in_window:
+        # Parked on the screen's corner, outside the window, before the game starts; it never
+        # moves, so the game sees no motion at all.
+        subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
     game = Game().start()
     time.sleep(0.3)
     game.key("space")  # ends the banner hold at once
-    game.mouse_move(1000, 740)  # the pointer away from the buttons, so it highlights none
+    if pointer_in_window:
+        game.mouse_move(1000, 740)  # the pointer away from the buttons, so it highlights none
     # Fade in, loading, fade out: the menu is up once its title logo shows. Keys sent before
     # that would be flushed by start-up's last step.
     deadline = time.time() + 30
@@ -103,5 +109,25 @@ def test_mouse_hover_and_click():
         game.kill()
 
 
+def test_return_at_once_chooses_new_game_with_the_pointer_outside():
+    game = start_at_menu(pointer_in_window=False)
+    try:
+        main = game.screenshot("menu-pointer-outside")
+        assert brightness_at(main, CX, CY - 30) > brightness_at(main, CX, CY) > 0.005, \
+            "New Game is not the highlighted button"
+        game.key("Return")
+        time.sleep(0.5)
+        types = game.screenshot("menu-pointer-outside-return")
+        # The game-type screen: its first button highlighted, the main menu's buttons gone.
+        assert brightness_at(types, CX, CY - 30) > brightness_at(types, CX, CY) > 0.005
+        assert brightness_at(types, CX, CY + 90) < 0.5 * brightness_at(main, CX, CY + 90), \
+            "main menu buttons still shown"
+        game.close_window()
+        assert game.wait_exit() == 0, game.read("stderr.txt")
+    finally:
+        game.kill()
+
+
 if __name__ == "__main__":
-    run_tests([test_keyboard_round_trip_through_both_game_types, test_mouse_hover_and_click])
+    run_tests([test_keyboard_round_trip_through_both_game_types, test_mouse_hover_and_click,
+               test_return_at_once_chooses_new_game_with_the_pointer_outside])

@@ -12,9 +12,9 @@ import re
 import subprocess
 import time
 
-from harness import GAME, Game, mean_brightness, run_tests
+from harness import Game, mean_brightness, run_tests
 
-BUILD = os.path.dirname(os.path.dirname(os.path.abspath(GAME))) if GAME else ""
+BUILD = os.environ.get("QX_BUILD", "")  # the build folder, wherever the game lies in it
 SERVICE = os.path.join(BUILD, "tests", "scores", "qx_score_service")
 SETTINGS = os.path.join(BUILD, "generated", "score_settings.h")
 

@@ -50,6 +50,21 @@ def test_key_press_during_the_fade_in_ends_the_hold_early():
         game.kill()
 
 
+def test_without_a_display_it_ends_at_once_saying_why():
+    # Without an X display SDL falls back to a driver that shows nothing; the dummy driver,
+    # asked for by name, has no OpenGL.
+    no_display = {"DISPLAY": None, "WAYLAND_DISPLAY": None}
+    cases = [
+        (no_display, "no display was found"),
+        (dict(no_display, SDL_VIDEODRIVER="dummy"), "the window could not be made (OpenGL"),
+    ]
+    for env, reason in cases:
+        status, stderr = Game(env=env).run_to_end()
+        assert status == 1, "status %s, stderr: %s" % (status, stderr)
+        assert "The display could not be opened: " + reason in stderr, stderr
+
+
 if __name__ == "__main__":
     run_tests([test_fresh_install_holds_the_banner_then_closes_cleanly,
-               test_key_press_during_the_fade_in_ends_the_hold_early])
+               test_key_press_during_the_fade_in_ends_the_hold_early,
+               test_without_a_display_it_ends_at_once_saying_why])

@@ -101,4 +101,24 @@ TEST(StartUp, AMissingImageIsFatalWithItsPath) {
   }
 }
 
+// Without a display the game must not run on unseen: the fatal road names what failed, at
+// start-up and when the options page reopens the display.
+TEST(StartUp, ADisplayThatCannotOpenIsFatalWithItsReason) {
+  qxtest::Headless h;
+  h.recorder->failOpen = "no video device (SDL: No available video device)";
+  try {
+    StartUp();
+    FAIL() << "start-up went on without a display";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(), "The display could not be opened: no video device (SDL: No "
+                           "available video device)");
+  }
+  EXPECT_EQ(h.recorder->Count(platform::GfxRecord::kFlip), 0);
+
+  h.recorder->failOpen.clear();
+  ASSERT_EQ(SetFullScreen(0), 0);
+  h.recorder->failOpen = "the window could not be made";
+  EXPECT_THROW(SetFullScreen(1), FatalError);
+}
+
 }  // namespace

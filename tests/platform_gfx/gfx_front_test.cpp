@@ -320,11 +320,13 @@ TEST_F(GfxFront, OpeningTheDisplay) {
   EXPECT_EQ(rec->opens.back().depth, 32);
   EXPECT_EQ(rec->opens.back().title, "Quarrix");
 
-  rec->failOpen = true;
+  rec->failOpen = "no display here";
   EXPECT_FALSE(Graphics(1024, 768, 0, 60, 0));
   EXPECT_FALSE(GraphicsOpen());
-  rec->failOpen = false;
+  EXPECT_EQ(GraphicsError(), "no display here");
+  rec->failOpen.clear();
   EXPECT_FALSE(Graphics(0, 768, 0, 60, 0));
+  EXPECT_EQ(GraphicsError(), "no display of 0 x 768 pixels can be made");
 }
 
 TEST_F(GfxFront, PngLoadingMasksOnlyPicturesWithoutAlpha) {
