@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/framestats.h"
 #include "platform/gfx_backend.h"
 #include "platform/gfx_gl.h"
 #include "platform/image.h"
@@ -279,6 +280,7 @@ void Flip(int sync) {
   GfxGlobals& g = G();
   if (!g.open) return;
   bool waited = g.backend->Present(sync);
+  CountShownFrame();
   if (sync != 0 && !waited) Pace();
   // Keeps the window answering its system during stretches with no input queries (the fades).
   PollSystem();
