@@ -42,7 +42,7 @@ void BM_MenuPixels(benchmark::State& state) {
   }
   coverage.Report(state);
 }
-BENCHMARK(BM_MenuPixels)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_MenuPixels)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 }  // namespace
 

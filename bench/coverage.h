@@ -1,5 +1,6 @@
-// Pixels drawn per frame, counted from a recording backend's primitives: what a rasteriser must
-// shade, whether the pixel ends up showing or not. Triangles (quads and strips cut as the
+// Pixels drawn per frame, counted from a recording backend's primitives: what the OpenGL
+// backend rasterises, whether the pixel ends up showing or not (each primitive cut to what can
+// show first, as that backend does: platform/visible.h). Triangles (quads and strips cut as the
 // OpenGL backend cuts them) count their area clipped to the scissor of their viewport; a line
 // counts its longer axis times its width; a point one pixel. Clears are not counted (the frame's
 // clear is the floor's cost too). The sum is also split by the texture drawn (the game's named
@@ -20,6 +21,7 @@
 #include "game/actors/player.h"
 #include "platform/font.h"
 #include "platform/gfx_record.h"
+#include "platform/visible.h"
 #include "support/pacimage/pacimage.h"
 
 class Coverage {
@@ -115,7 +117,8 @@ class Coverage {
     double x0, y0, x1, y1;
     Scissor(r.state, x0, y0, x1, y1);
     if (x1 <= x0 || y1 <= y0) return 0;
-    const std::vector<platform::GfxVertex>& v = r.vertices;
+    std::vector<platform::GfxVertex> v = r.vertices;
+    v.resize(platform::TrimToVisible(r.primitive, v.data(), v.size(), r.image, r.blend));
     auto pt = [&v](size_t i) { return Pt{v[i].x, v[i].y}; };
     double area = 0;
     switch (r.primitive) {

@@ -224,6 +224,7 @@ TImage& TImage::operator=(const TImage& other) {
   std::swap(pixels, copy.pixels);
   std::swap(texture, copy.texture);  // our old texture dies with the copy
   std::swap(textureGeneration, copy.textureGeneration);
+  std::swap(reaches, copy.reaches);  // ours were for the old pixels
   return *this;
 }
 
