@@ -1,65 +1,48 @@
-// One menu frame in steady state: a logic step of the background world (drifting enemies, the
-// sparkles of the highlighted button and the trail of a pointer that keeps moving), the drawing
-// of the title, the world and the buttons, and the flip. The recording backend keeps each
-// frame's primitives (and drops them after it), so the figure is our side of the drawing plus
-// that bookkeeping, an upper bound. Target: under 1 ms of CPU per frame.
+// One menu frame in steady state (MenuScene of scenes.h, the pointer circling so that every
+// frame leaves a trail): a logic step of the background world, the drawing of the title, the
+// world and the buttons, and the flip. The recording backend keeps each frame's primitives (and
+// drops them after it), so the figure is our side of the drawing plus that bookkeeping, an
+// upper bound. Target: under 1 ms of CPU per frame.
+// BM_MenuPixels counts the pixels drawn per frame (coverage.h) once the pointer has come to rest
+// in the bottom right corner and its trail has faded, as a player who reads the menu leaves it.
+// Target: under 400,000 beyond the clear.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
-#include <optional>
 
-#include "bench/bench_common.h"
-#include "game/app/startup.h"
-#include "game/core/globals.h"
-#include "game/menu/menu.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/gfx.h"
+#include "bench/coverage.h"
+#include "bench/scenes.h"
 #include "platform/gfx_record.h"
-#include "platform/input.h"
-#include "platform/input_script.h"
 
 namespace {
 
-// Starts the program headless and enters the menu: a fake clock that the frames move by one
-// display period each, no input but the pointer, silent audio.
-struct MenuScene {
-  std::shared_ptr<platform::FakeClock> clock;
-  std::shared_ptr<platform::RecordingBackend> recorder;
-  TMenuRun run;
-  std::optional<TRL> logic;  // made once the fake clock is in place: it reads the clock
-  int frame = 0;
-
-  MenuScene() {
-    recorder = std::make_shared<platform::RecordingBackend>();
-    clock = StartHeadlessGame(recorder);
-    platform::SetInputSource(std::make_shared<platform::ScriptedInput>());
-    clock->SetAdvancePerRead(0);
-    GAMESTATE = 0;
-    EnterMenu(run);
-    logic.emplace();
-    logic->SetUpdateRate(60.0);
-    for (int i = 0; i < 1200; ++i) Frame();  // 20 s of menu: the world is in steady state
-  }
-
-  // The pointer circles the screen, so every frame leaves a trail.
-  void Frame() {
-    ++frame;
-    const double a = frame * 0.05;
-    platform::CurrentInputSink().OnMouseMove(512 + static_cast<int>(300 * std::cos(a)),
-                                             384 + static_cast<int>(250 * std::sin(a)));
-    clock->Advance(16);
-    MenuFrame(run, *logic);
-    recorder->Clear();
-  }
-};
+MenuScene& Scene() {
+  // Built once, kept for the run.
+  static MenuScene* scene =
+      new MenuScene(std::make_shared<platform::RecordingBackend>(), MenuScene::kCircling);
+  return *scene;
+}
 
 void BM_MenuFrame(benchmark::State& state) {
-  static MenuScene* scene = new MenuScene;  // built once, kept for the run
-  for (auto _ : state) scene->Frame();
+  MenuScene& scene = Scene();
+  scene.pointer = MenuScene::kCircling;
+  for (auto _ : state) scene.Frame();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuPixels(benchmark::State& state) {
+  MenuScene& scene = Scene();
+  scene.pointer = MenuScene::kResting;
+  platform::CurrentInputSink().OnMouseMove(1000, 740);
+  for (int i = 0; i < 600; ++i) scene.Frame();  // the trail's sparks live under 5 s
+  Coverage coverage;
+  for (auto _ : state) {
+    scene.Frame();
+    coverage.AddFrame(*scene.recorder);
+  }
+  coverage.Report(state);
+}
+BENCHMARK(BM_MenuPixels)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 }  // namespace
 

@@ -2,19 +2,24 @@
 // draw submission of the world and the head-up display, with 60 roids, 200 shots and the
 // particles of their explosions at the "High" particle level. The display backend drops every
 // primitive, so only our side of the drawing is timed. Target: under 2 ms of CPU per frame.
+// BM_NormalGamePixels counts the pixels drawn per frame (coverage.h) in the first seconds of a
+// normal game as a player starts it (NormalGameScene of scenes.h: spinning, fire held), the
+// play that bench/measure.py scripts. Target: under 200,000 beyond the clear.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/coverage.h"
+#include "bench/scenes.h"
+#include "game/core/globals.h"
+#include "game/model/particle.h"
+#include "game/play/play.h"
 #include "game/actors/player.h"
 #include "game/actors/roid.h"
 #include "game/actors/shot.h"
-#include "game/core/globals.h"
 #include "game/core/stats.h"
-#include "game/model/particle.h"
-#include "game/play/play.h"
 #include "platform/gfx_backend.h"
 #include "platform/gfx_record.h"
 #include "platform/glow.h"
@@ -87,6 +92,18 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["mean particles"] = static_cast<double>(particles) / frame;
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond);
+
+void BM_NormalGamePixels(benchmark::State& state) {
+  auto recorder = std::make_shared<platform::RecordingBackend>();
+  NormalGameScene scene(recorder);
+  Coverage coverage;
+  for (auto _ : state) {
+    scene.Frame();
+    coverage.AddFrame(*recorder);
+  }
+  coverage.Report(state);
+}
+BENCHMARK(BM_NormalGamePixels)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

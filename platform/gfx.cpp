@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/framestats.h"
 #include "platform/gfx_backend.h"
 #include "platform/gfx_gl.h"
 #include "platform/image.h"
@@ -224,6 +225,7 @@ TImage& TImage::operator=(const TImage& other) {
   std::swap(pixels, copy.pixels);
   std::swap(texture, copy.texture);  // our old texture dies with the copy
   std::swap(textureGeneration, copy.textureGeneration);
+  std::swap(reaches, copy.reaches);  // ours were for the old pixels
   return *this;
 }
 
@@ -288,6 +290,7 @@ void Flip(int sync) {
   GfxGlobals& g = G();
   if (!g.open) return;
   bool waited = g.backend->Present(sync);
+  CountShownFrame();
   if (sync != 0 && !waited) Pace();
   // Keeps the window answering its system during stretches with no input queries (the fades).
   PollSystem();

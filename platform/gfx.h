@@ -65,6 +65,9 @@ class TImage {
   TPixmap pixels;                  // the whole picture, texWidth x texHeight, RGBA8
   uint32_t texture = 0;            // backend handle; 0 = not uploaded yet
   uint32_t textureGeneration = 0;  // display generation the texture belongs to
+  // Which part of each drawn rectangle of `pixels` can show at all, worked out when first drawn
+  // (visible.cpp); not copied.
+  mutable std::shared_ptr<struct FrameReaches> reaches;
 };
 using ImagePtr = std::shared_ptr<TImage>;
 

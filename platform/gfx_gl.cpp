@@ -19,6 +19,7 @@
 
 #include "platform/clock.h"
 #include "platform/sdl_display.h"
+#include "platform/visible.h"
 
 namespace platform {
 
@@ -142,6 +143,7 @@ class GlBackend : public RenderBackend {
   BatchKey key_;
   std::vector<GfxVertex> vertices_;
   std::vector<GLuint> indices_;
+  std::vector<GfxVertex> trimmed_;  // the primitive being submitted, cut to what can show
   int drawCalls_ = 0;
   int lastFrameDrawCalls_ = 0;
 };
@@ -368,6 +370,11 @@ void GlBackend::Submit(Primitive primitive, const GfxVertex* vertices, size_t co
       break;
   }
   if (count == 0) return;
+  // Only what can show is rasterised (visible.h).
+  trimmed_.assign(vertices, vertices + count);
+  count = TrimToVisible(primitive, trimmed_.data(), count, image, state.blend);
+  if (count == 0) return;
+  vertices = trimmed_.data();
   key.texture = TextureFor(image);
   key.blend = state.blend;
   key.lineWidth = state.lineWidth > 0 && std::isfinite(state.lineWidth) ? state.lineWidth : 1;

@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/input_sdl.h"
 #include "platform/sdl_display.h"
+#include "platform/visible.h"
 
 // After the game's headers: Xlib's macros would clash with their names.
 #include <X11/Xlib.h>
@@ -258,6 +259,71 @@ TEST_F(DisplayGfx, WindowAndDisplayCoordinatesMapBothWays) {
   }
   EndGraphics();
   EXPECT_EQ(detail::DisplayWindow(), nullptr);
+}
+
+// A white glow whose alpha falls off to nothing well inside its square, as the game's glow
+// sprites do.
+ImagePtr GlowSprite(int size) {
+  TPixmap p;
+  p.width = p.height = size;
+  const float c = size / 2.0f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / (0.7f * c);
+      const float a = d >= 1 ? 0 : (1 - d) * (1 - d);
+      p.rgba.insert(p.rgba.end(), {255, 255, 255, static_cast<uint8_t>(255 * a)});
+    }
+  }
+  return CreateImageFromPixmap(p);
+}
+
+// The backend rasterises only what of a primitive can show: the picture must be the one drawn
+// whole, to a level, for images and glow lines under every blend that is cut, at any scale,
+// turn and gain.
+TEST_F(DisplayGfx, CuttingToWhatShowsKeepsThePicture) {
+  ImagePtr glow = GlowSprite(64);
+  const struct {
+    const char* name;
+    int blend;
+    float scale, turn, alpha;
+    Rgb colour;
+  } cases[] = {
+      {"additive", LIGHTBLEND, 1, 0, 1, {255, 255, 255}},
+      {"additive, large, turned, faint", LIGHTBLEND, 3.3f, 27, 0.2f, {255, 85, 85}},
+      {"additive, small, dim colour", LIGHTBLEND, 0.45f, 71, 0.8f, {40, 200, 90}},
+      {"alpha over grey", ALPHABLEND, 2.2f, 10, 0.6f, {0, 0, 0}},
+      {"mask", MASKBLEND, 1.7f, 45, 1, {255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixmapPtr shots[2];
+    for (int cut = 0; cut < 2; ++cut) {
+      SetTrimToVisible(cut == 1);
+      SetBlend(SOLIDBLEND);
+      SetTransform(0, 1, 1);
+      SetAlpha(1);
+      SetColor(90, 90, 90);
+      DrawRect(0, 0, 1024, 768);
+      SetBlend(c.blend);
+      SetColor(c.colour.r, c.colour.g, c.colour.b);
+      SetAlpha(c.alpha);
+      SetTransform(c.turn, c.scale, c.scale);
+      DrawImage(glow, 300.3f, 250.6f);
+      DrawImage(glow, 301.1f, 260.2f);  // overlapping: additive sums must agree too
+      SetTransform(0, 1, 1);
+      const uint32_t argb = (static_cast<uint32_t>(c.alpha * 255) << 24) |
+                            (c.colour.r << 16) | (c.colour.g << 8) | c.colour.b;
+      TPoly::Line(glow, 0, 500.5f, 500, argb, 800, 610.25f, argb, 12 * c.scale, 1, 0);
+      shots[cut] = GrabPixmap(0, 0, 1024, 768);
+    }
+    SetTrimToVisible(true);
+    ASSERT_TRUE(shots[0] && shots[1]);
+    int worst = 0;
+    for (size_t i = 0; i < shots[0]->rgba.size(); ++i) {
+      worst = std::max(worst, std::abs(shots[0]->rgba[i] - shots[1]->rgba[i]));
+    }
+    EXPECT_LE(worst, 1);
+  }
 }
 
 }  // namespace
