@@ -452,6 +452,16 @@ ImagePtr CreateImageFromPixmap(const TPixmap& pixmap, int flags) {
 }
 
 void AutoMidHandle(bool on) { G().autoMidHandle = on; }
+
+void ResetDrawState() {
+  GfxGlobals& g = G();
+  g.state = DrawState{};
+  g.autoMidHandle = false;
+  if (g.open) {
+    g.state.viewportW = g.mode.width;
+    g.state.viewportH = g.mode.height;
+  }
+}
 bool AutoMidHandleEnabled() { return G().autoMidHandle; }
 
 void SetImageHandle(const ImagePtr& image, float x, float y) {

@@ -7,6 +7,7 @@
 #include "game/actors/shot.h"
 #include "game/core/globals.h"
 #include "game/core/helpers.h"
+#include "game/core/programstate.h"
 #include "game/core/stats.h"
 #include "game/model/particle.h"
 #include "platform/glow.h"
@@ -14,9 +15,9 @@
 #include "platform/numeric.h"
 #include "platform/random.h"
 
-std::array<iPolyPtr, 10> TEnemy::mPoly;
-std::array<std::shared_ptr<TSND>, 10> TEnemy::snd;
-int TEnemy::redyellowBomb = 0;
+std::array<iPolyPtr, kEnemyKinds>& TEnemy::mPoly = gResources.enemyShapes;
+std::array<std::shared_ptr<TSND>, kEnemyKinds>& TEnemy::snd = gResources.enemySounds;
+int& TEnemy::redyellowBomb = gGame.redYellowBomb;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "game/core/programstate.h"
 #include "game/core/sound.h"
 #include "game/model/entity.h"
 #include "game/model/world.h"
@@ -33,9 +34,9 @@ class TEnemy : public TEntity {
   int points = 0;  // score for a kill by a shot (before the multiplier)
   int state = 0;   // minifighter steering: 0 jittering, 1 homing
 
-  static std::array<iPolyPtr, 10> mPoly;
-  static std::array<std::shared_ptr<TSND>, 10> snd;
-  static int redyellowBomb;  // palette of bomb fireballs: 0 blue, otherwise red-yellow
+  static std::array<iPolyPtr, kEnemyKinds>& mPoly;
+  static std::array<std::shared_ptr<TSND>, kEnemyKinds>& snd;
+  static int& redyellowBomb;  // palette of bomb fireballs: 0 blue, otherwise red-yellow
 
   static EntityList& list() { return CurrentWorld().enemies; }
   static EntityList& gameList() { return GameWorld().enemies; }

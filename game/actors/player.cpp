@@ -7,6 +7,7 @@
 #include "game/actors/roid.h"
 #include "game/actors/shot.h"
 #include "game/core/globals.h"
+#include "game/core/programstate.h"
 #include "game/core/stats.h"
 #include "game/core/timeouts.h"
 #include "game/model/particle.h"
@@ -14,22 +15,22 @@
 #include "platform/input.h"
 #include "platform/random.h"
 
-platform::ImagePtr TPlayer::imgThrust;
-iPolyPtr TPlayer::mPoly;
-std::shared_ptr<TSND> TPlayer::sndShield;
-std::shared_ptr<TSND> TPlayer::qsndShieldLow;
-std::shared_ptr<TSND> TPlayer::qsndEngine;
+platform::ImagePtr& TPlayer::imgThrust = gResources.thrustImage;
+iPolyPtr& TPlayer::mPoly = gResources.shipShape;
+std::shared_ptr<TSND>& TPlayer::sndShield = gResources.shieldSound;
+std::shared_ptr<TSND>& TPlayer::qsndShieldLow = gResources.shieldLowLoop;
+std::shared_ptr<TSND>& TPlayer::qsndEngine = gResources.engineLoop;
 
-float TPlayer::turnSensitivity = 0.4f;
-int TPlayer::KEY_TURNLEFT = 37;   // Left
-int TPlayer::KEY_TURNRIGHT = 39;  // Right
-int TPlayer::KEY_FORWARD = 38;    // Up
-int TPlayer::KEY_BACK = 40;       // Down
-int TPlayer::KEY_FIRE = 32;       // Space
-int TPlayer::MOUSE_FORWARD = 2;   // right button
-int TPlayer::MOUSE_BACK = 0;      // none
-int TPlayer::MOUSE_FIRE = 1;      // left button
-int TPlayer::thrustLook = 0;
+float& TPlayer::turnSensitivity = gSettings.turnSensitivity;
+int& TPlayer::KEY_TURNLEFT = gSettings.keyTurnLeft;
+int& TPlayer::KEY_TURNRIGHT = gSettings.keyTurnRight;
+int& TPlayer::KEY_FORWARD = gSettings.keyForward;
+int& TPlayer::KEY_BACK = gSettings.keyBack;
+int& TPlayer::KEY_FIRE = gSettings.keyFire;
+int& TPlayer::MOUSE_FORWARD = gSettings.mouseForward;
+int& TPlayer::MOUSE_BACK = gSettings.mouseBack;
+int& TPlayer::MOUSE_FIRE = gSettings.mouseFire;
+int& TPlayer::thrustLook = gSession.thrustLook;
 
 namespace {
 constexpr int kKeyToggleLook = 84;  // T

@@ -33,16 +33,16 @@ class TPlayer : public TEntity {
   float time = 1.0f;      // logic-rate factor; nothing changes it
   int canShoot = 1;       // 0: the fire input is ignored (the training course)
 
-  static float turnSensitivity;  // degrees of turn per pixel of pointer movement
-  static int KEY_TURNLEFT, KEY_TURNRIGHT, KEY_FORWARD, KEY_BACK, KEY_FIRE;
-  static int MOUSE_FORWARD, MOUSE_BACK, MOUSE_FIRE;
-  static int thrustLook;  // look of the forward exhaust: 0 flame, 1 thrust image (key T)
+  static float& turnSensitivity;  // degrees of turn per pixel of pointer movement
+  static int &KEY_TURNLEFT, &KEY_TURNRIGHT, &KEY_FORWARD, &KEY_BACK, &KEY_FIRE;
+  static int &MOUSE_FORWARD, &MOUSE_BACK, &MOUSE_FIRE;
+  static int& thrustLook;  // look of the forward exhaust: 0 flame, 1 thrust image (key T)
 
-  static platform::ImagePtr imgThrust;  // exhaust flame drawn behind the ship
-  static iPolyPtr mPoly;                // master shape; the ship's own shape is never pooled
-  static std::shared_ptr<TSND> sndShield;
-  static std::shared_ptr<TSND> qsndShieldLow;  // queued alarm loop
-  static std::shared_ptr<TSND> qsndEngine;     // queued engine loop
+  static platform::ImagePtr& imgThrust;  // exhaust flame drawn behind the ship
+  static iPolyPtr& mPoly;                // master shape; the ship's own shape is never pooled
+  static std::shared_ptr<TSND>& sndShield;
+  static std::shared_ptr<TSND>& qsndShieldLow;  // queued alarm loop
+  static std::shared_ptr<TSND>& qsndEngine;     // queued engine loop
 
   static EntityList& list() { return CurrentWorld().players; }
   static EntityList& gameList() { return GameWorld().players; }

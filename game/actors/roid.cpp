@@ -3,16 +3,18 @@
 #include "game/actors/player.h"
 #include "game/actors/shot.h"
 #include "game/core/globals.h"
+#include "game/core/programstate.h"
 #include "game/core/stats.h"
 #include "game/model/particle.h"
 #include "platform/glow.h"
 #include "platform/numeric.h"
 #include "platform/random.h"
 
-std::array<std::array<TRoidBufferPtr, TRoid::kOutlinesPerSize>, TRoid::kSizes> TRoid::roids;
-int TRoid::count = 0;
-std::array<std::shared_ptr<TSND>, 2> TRoid::sndPickup;
-float TRoid::note = 0;
+std::array<std::array<TRoidBufferPtr, TRoid::kOutlinesPerSize>, TRoid::kSizes>& TRoid::roids =
+    gResources.roidOutlines;
+int& TRoid::count = gGame.roidCount;
+std::array<std::shared_ptr<TSND>, 2>& TRoid::sndPickup = gResources.pickupSounds;
+float& TRoid::note = gGame.roidNote;
 
 namespace {
 using platform::Rand;

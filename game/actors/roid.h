@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "game/core/programstate.h"
 #include "game/core/sound.h"
 #include "game/model/entity.h"
 
@@ -30,8 +31,8 @@ using TRoidPtr = std::shared_ptr<TRoid>;
 
 class TRoid : public TEntity {
  public:
-  static constexpr int kSizes = 4;
-  static constexpr int kOutlinesPerSize = 30;
+  static constexpr int kSizes = kRoidSizes;
+  static constexpr int kOutlinesPerSize = kRoidOutlinesPerSize;
 
   platform::TLink<TEntityPtr> link;
   int kind = 0;      // size: 0 largest .. 3 smallest
@@ -40,10 +41,10 @@ class TRoid : public TEntity {
   int points = 10;   // score for destroying it with a shot
 
   // The outline bank [size][number], filled by GenRoids.
-  static std::array<std::array<TRoidBufferPtr, kOutlinesPerSize>, kSizes> roids;
-  static int count;                                       // live roids and pickups of both worlds
-  static std::array<std::shared_ptr<TSND>, 2> sndPickup;  // [0] shot, [1] collected
-  static float note;  // hint counter: hints show while it is below 2
+  static std::array<std::array<TRoidBufferPtr, kOutlinesPerSize>, kSizes>& roids;
+  static int& count;                                       // live roids and pickups of both worlds
+  static std::array<std::shared_ptr<TSND>, 2>& sndPickup;  // [0] shot, [1] collected
+  static float& note;  // hint counter: hints show while it is below 2
 
   static EntityList& list() { return CurrentWorld().roids; }
   static EntityList& gameList() { return GameWorld().roids; }

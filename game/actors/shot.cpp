@@ -1,11 +1,12 @@
 #include "game/actors/shot.h"
 
+#include "game/core/programstate.h"
 #include "game/core/stats.h"
 #include "platform/glow.h"
 #include "platform/numeric.h"
 
-iPolyPtr TPlayerShot::mPoly;
-std::shared_ptr<TSND> TPlayerShot::snd;
+iPolyPtr& TPlayerShot::mPoly = gResources.shotShape;
+std::shared_ptr<TSND>& TPlayerShot::snd = gResources.shotSound;
 
 TPlayerShot::TPlayerShot() {
   poly = mPoly ? mPoly->Duplicate() : iPoly::Create();

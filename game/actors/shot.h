@@ -24,8 +24,8 @@ class TPlayerShot : public TEntity {
   platform::TLink<TEntityPtr> link;
   int life = 0;  // logic steps left
 
-  static iPolyPtr mPoly;             // master shape of a shot
-  static std::shared_ptr<TSND> snd;  // the laser; replayed on its own channel
+  static iPolyPtr& mPoly;             // master shape of a shot
+  static std::shared_ptr<TSND>& snd;  // the laser; replayed on its own channel
 
   static EntityList& list() { return CurrentWorld().shots; }
   static EntityList& gameList() { return GameWorld().shots; }

@@ -1,24 +1,33 @@
 #include "game/core/globals.h"
 
-#include "game/core/stats.h"
-#include "scores/highscore.h"
+#include "game/core/programstate.h"
 
-int GAMESTATE = 0;
-int SKILL = 0;
-int Debug = 0;
+int& GAMESTATE = gSession.gameState;
+int& SKILL = gGame.skill;
+int& Debug = gSession.debug;
 
-int gfxDriver = 0;
-int gfxFullScreen = 0;
-int gfxVWait = 1;
-std::vector<std::string> gfxDriverStr;
-std::vector<std::string> gfxParticlesStr;
-std::vector<std::string> SKILLTXT;
+int& gfxDriver = gSettings.gfxDriver;
+int& gfxFullScreen = gSettings.gfxFullScreen;
+int& gfxVWait = gSettings.gfxVWait;
+std::vector<std::string>& gfxDriverStr = gResources.gfxDriverStr;
+std::vector<std::string>& gfxParticlesStr = gResources.gfxParticlesStr;
+std::vector<std::string>& SKILLTXT = gResources.skillText;
 
-platform::ImageFontPtr FONT, FONTMENU, FONTSM, FONTTEXT, FONTCON;
-platform::ImagePtr ZANTIV, GAGE, DOT, DOTB, DOT2;
-iPolyPtr QUARRIX;
-std::shared_ptr<TSND> CLICK, MUSIC, SCOREMUSIC;
+platform::ImageFontPtr& FONT = gResources.font;
+platform::ImageFontPtr& FONTMENU = gResources.fontMenu;
+platform::ImageFontPtr& FONTSM = gResources.fontSmall;
+platform::ImageFontPtr& FONTTEXT = gResources.fontText;
+platform::ImageFontPtr& FONTCON = gResources.fontConsole;
+platform::ImagePtr& ZANTIV = gResources.banner;
+platform::ImagePtr& GAGE = gResources.gage;
+platform::ImagePtr& DOT = gResources.dot;
+platform::ImagePtr& DOTB = gResources.dotB;
+platform::ImagePtr& DOT2 = gResources.dot2;
+iPolyPtr& QUARRIX = gResources.logo;
+std::shared_ptr<TSND>& CLICK = gResources.click;
+std::shared_ptr<TSND>& MUSIC = gResources.music;
+std::shared_ptr<TSND>& SCOREMUSIC = gResources.scoreMusic;
 
-std::shared_ptr<TScoreTable> HSFILE;
-std::shared_ptr<TScoreTable> HSONLINE;
-std::shared_ptr<TPlayer> PLAYER;
+std::shared_ptr<TScoreTable>& HSFILE = gSession.localScores;
+std::shared_ptr<TScoreTable>& HSONLINE = gSession.onlineScores;
+std::shared_ptr<TPlayer>& PLAYER = gGame.player;

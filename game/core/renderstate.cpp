@@ -1,17 +1,18 @@
 #include "game/core/renderstate.h"
 
+#include "game/core/programstate.h"
 #include "game/core/text.h"
 #include "platform/numeric.h"
 #include "platform/system.h"
 
-std::vector<std::string> dinfo::list;
-std::vector<dinfo> dinfo::RenderStateList;
-float dinfo::textScale = 1;
-float dinfo::textAlpha = 1;
-int dinfo::x = 20;
-int dinfo::y = 20;
-int dinfo::drawMem = 1;
-int64_t dinfo::peakMemory = 0;
+std::vector<std::string>& dinfo::list = gSession.overlayLines;
+std::vector<dinfo>& dinfo::RenderStateList = gSession.renderStack;
+float& dinfo::textScale = gSession.overlayScale;
+float& dinfo::textAlpha = gSession.overlayAlpha;
+int& dinfo::x = gSession.overlayX;
+int& dinfo::y = gSession.overlayY;
+int& dinfo::drawMem = gSession.overlayMemory;
+int64_t& dinfo::peakMemory = gSession.peakMemory;
 
 void dinfo::Push() {
   using namespace platform;

@@ -29,14 +29,14 @@ class dinfo {
   float Scale_X = 0, Scale_Y = 0;
   int Viewport_X = 0, Viewport_Y = 0, Viewport_Width = 0, Viewport_Height = 0;
 
-  static std::vector<std::string> list;       // overlay lines queued since the last Echo
-  static std::vector<dinfo> RenderStateList;  // the stack; its last entry is the top
-  static float textScale;
-  static float textAlpha;
-  static int x;
-  static int y;
-  static int drawMem;
-  static int64_t peakMemory;  // bytes; never falls
+  static std::vector<std::string>& list;       // overlay lines queued since the last Echo
+  static std::vector<dinfo>& RenderStateList;  // the stack; its last entry is the top
+  static float& textScale;
+  static float& textAlpha;
+  static int& x;
+  static int& y;
+  static int& drawMem;
+  static int64_t& peakMemory;  // bytes; never falls
 
   static void Push();
   static void Pop();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/core/globals.h"
+#include "game/core/programstate.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/random.h"
@@ -12,12 +13,12 @@
 #include "score_settings.h"
 #include "support/sformat/sformat.h"
 
-std::vector<std::shared_ptr<TStatsMap>> TGameStats::levels;
-int TGameStats::totalGames = 0;
-int TGameStats::highScore = 0;
-std::string TGameStats::lastName;
-int64_t TGameStats::totalPlayTime = 0;
-std::shared_ptr<TGameStats> STATS;
+std::vector<std::shared_ptr<TStatsMap>>& TGameStats::levels = gSession.statsLevels;
+int& TGameStats::totalGames = gSession.totalGames;
+int& TGameStats::highScore = gSession.highScore;
+std::string& TGameStats::lastName = gSession.lastName;
+int64_t& TGameStats::totalPlayTime = gSession.totalPlayTime;
+std::shared_ptr<TGameStats>& STATS = gGame.stats;
 
 namespace {
 

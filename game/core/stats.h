@@ -57,11 +57,11 @@ class TGameStats {
   int chk = 0;
   int noHScore = 0;
 
-  static std::vector<std::shared_ptr<TStatsMap>> levels;
-  static int totalGames;
-  static int highScore;
-  static std::string lastName;
-  static int64_t totalPlayTime;
+  static std::vector<std::shared_ptr<TStatsMap>>& levels;
+  static int& totalGames;
+  static int& highScore;
+  static std::string& lastName;
+  static int64_t& totalPlayTime;
 
   TGameStats();
 
@@ -86,7 +86,7 @@ class TGameStats {
   void DumpToFile(const std::string& header, const std::string& file = "") const;
 };
 
-extern std::shared_ptr<TGameStats> STATS;
+extern std::shared_ptr<TGameStats>& STATS;
 
 // The stopwatches of the hot paths: STATS's named stopwatch, only while Debug is on.
 void DebugTimeStart(const char* name);

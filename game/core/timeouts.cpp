@@ -1,9 +1,10 @@
 // Named time-outs over the platform's millisecond clock (see timeouts.h).
 #include "game/core/timeouts.h"
 
+#include "game/core/programstate.h"
 #include "platform/clock.h"
 
-platform::TStringMap<std::shared_ptr<TADelay>> TADelay::map;
+platform::TStringMap<std::shared_ptr<TADelay>>& TADelay::map = gSession.delays;
 
 namespace {
 
@@ -13,9 +14,9 @@ namespace {
 // running time-out last for weeks). While no time-out exists the count is re-based on the
 // plain reading, so a replaced clock (tests) starts from its own value.
 int64_t Now() {
-  static bool started = false;
-  static uint32_t lastRaw = 0;
-  static int64_t now = 0;
+  bool& started = gSession.delayClockStarted;
+  uint32_t& lastRaw = gSession.delayClockRaw;
+  int64_t& now = gSession.delayClockNow;
   uint32_t raw = static_cast<uint32_t>(platform::MilliSecs());
   if (!started || TADelay::map.empty()) {
     now = static_cast<int32_t>(raw);

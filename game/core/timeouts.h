@@ -18,7 +18,7 @@ class TADelay {
   int64_t startms = 0;  // clock reading when the time-out was started
   int64_t endms = 0;    // reading at which it ends: startms + duration
 
-  static platform::TStringMap<std::shared_ptr<TADelay>> map;
+  static platform::TStringMap<std::shared_ptr<TADelay>>& map;
 
   // Starts (or restarts, replacing the old one) the time-out `name` of `duration` ms.
   static std::shared_ptr<TADelay> Make(const std::string& name, int duration);

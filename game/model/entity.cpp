@@ -1,12 +1,13 @@
 #include "game/model/entity.h"
 
 #include "game/core/fatal.h"
+#include "game/core/programstate.h"
 #include "platform/numeric.h"
 #include "platform/stream.h"
 #include "support/trl/trl.h"
 
-platform::ImagePtr TEntity::img;
-int TEntity::doSnd = 0;
+platform::ImagePtr& TEntity::img = gResources.particleDot;
+int& TEntity::doSnd = gSession.entitySound;
 
 int TEntity::WrapAtScreenEdges() {
   const float r = poly ? poly->radius : 0;
@@ -21,7 +22,7 @@ int TEntity::WrapAtScreenEdges() {
 void TEntity::PlaySound(const std::shared_ptr<TSND>& sound, float volume, float frequency) {
   if (doSnd) PlaySFX(sound, volume, frequency, 0);
 }
-std::array<std::shared_ptr<TSND>, 6> TEntity::sndDie;
+std::array<std::shared_ptr<TSND>, 6>& TEntity::sndDie = gResources.deathSounds;
 
 namespace {
 constexpr int64_t kDrawingRecordBytes = 24;

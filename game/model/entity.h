@@ -40,14 +40,14 @@ class TEntity : public TObject {
   int dam = 1;
   iPolyPtr poly;
 
-  static platform::ImagePtr img;  // the shared glowing-dot image of the particles
-  static int doSnd;               // nonzero: entities play their hit and death sounds
+  static platform::ImagePtr& img;  // the shared glowing-dot image of the particles
+  static int& doSnd;              // nonzero: entities play their hit and death sounds
   // A one-shot effect that is heard only while entities may make sound (never in the menu);
   // a missing sound is silent.
   static void PlaySound(const std::shared_ptr<TSND>& sound, float volume, float frequency);
   // The shared hit and death sounds, loaded at start-up: boom, big boom, player boom, two
   // copies of the enemy hit, hole hit.
-  static std::array<std::shared_ptr<TSND>, 6> sndDie;
+  static std::array<std::shared_ptr<TSND>, 6>& sndDie;
 
   static EntityList& elist() { return CurrentWorld().entities; }
   static EntityList& eGameList() { return GameWorld().entities; }

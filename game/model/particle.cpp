@@ -1,14 +1,15 @@
 #include "game/model/particle.h"
 
+#include "game/core/programstate.h"
 #include "game/core/stats.h"
 #include "game/core/text.h"
 #include "platform/numeric.h"
 
-TParticlePtr TParticle::recycle;
-int TParticle::count = 0;
-int TParticle::on = 1;
-int TParticle::recycleOn = 1;
-int TParticle::frameMultiplyer = 1;
+TParticlePtr& TParticle::recycle = gSession.particlePool;
+int& TParticle::count = gSession.particleCount;
+int& TParticle::on = gSession.particlesOn;
+int& TParticle::recycleOn = gSession.particlePoolOn;
+int& TParticle::frameMultiplyer = gSettings.particleLevel;
 
 namespace {
 float LevelFactor() { return 0.5f * static_cast<float>(TParticle::frameMultiplyer) + 0.5f; }

@@ -49,11 +49,11 @@ class TParticle : public TEntity {
   std::string text;  // nonempty: a text particle
   platform::ImageFontPtr pfont;
 
-  static TParticlePtr recycle;  // head of the free list
-  static int count;             // live particles
-  static int on;                // 1: image-less particles draw the glowing dot; 0: a streak
-  static int recycleOn;         // 1: removed particles go onto the free list
-  static int frameMultiplyer;   // the particle level: 0 Low, 1 Normal, 2 High
+  static TParticlePtr& recycle;  // head of the free list
+  static int& count;             // live particles
+  static int& on;                // 1: image-less particles draw the glowing dot; 0: a streak
+  static int& recycleOn;         // 1: removed particles go onto the free list
+  static int& frameMultiplyer;   // the particle level: 0 Low, 1 Normal, 2 High
 
   static EntityList& list() { return CurrentWorld().particles; }
   static EntityList& gameList() { return GameWorld().particles; }

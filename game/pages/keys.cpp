@@ -1,9 +1,11 @@
 #include "game/pages/keys.h"
 
+#include "game/core/programstate.h"
+
 #include <utility>
 
-std::vector<std::string> KEYS;
-std::vector<std::string> MOUSE;
+std::vector<std::string>& KEYS = gResources.keyNames;
+std::vector<std::string>& MOUSE = gResources.mouseNames;
 
 namespace {
 

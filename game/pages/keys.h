@@ -11,8 +11,8 @@
 #include <vector>
 
 // The tables start-up keeps: 256 key names indexed by key code, 4 mouse-button names.
-extern std::vector<std::string> KEYS;
-extern std::vector<std::string> MOUSE;
+extern std::vector<std::string>& KEYS;
+extern std::vector<std::string>& MOUSE;
 
 std::vector<std::string> InitKeys();   // a fresh 256-entry key-name table
 std::vector<std::string> InitMouse();  // {"None", "Left Button", "Right Button", "Middle Button"}

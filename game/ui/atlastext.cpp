@@ -1,13 +1,14 @@
 #include "game/ui/atlastext.h"
 
 #include "game/core/fatal.h"
+#include "game/core/programstate.h"
 #include "game/core/text.h"
 #include "platform/gfx.h"
 
-TPacPtr PAC;
-TPacImagePtr PACFONT24;
-TPacImagePtr PACFONT16;
-float TEXTSCROLL = 0;
+TPacPtr& PAC = gResources.atlas;
+TPacImagePtr& PACFONT24 = gResources.atlasFont24;
+TPacImagePtr& PACFONT16 = gResources.atlasFont16;
+float& TEXTSCROLL = gSession.textScroll;
 
 void LoadAtlas() {
   const std::string path = "incbin::gfx/radiofont.pac";

@@ -17,13 +17,13 @@
 #include "support/pacimage/pacimage.h"
 
 // The game's atlas and its two fonts, loaded at start-up.
-extern TPacPtr PAC;
-extern TPacImagePtr PACFONT24;  // titles and buttons ("Radio Stars_32")
-extern TPacImagePtr PACFONT16;  // body text and small buttons ("Radio Stars_32_2")
+extern TPacPtr& PAC;
+extern TPacImagePtr& PACFONT24;  // titles and buttons ("Radio Stars_32")
+extern TPacImagePtr& PACFONT16;  // body text and small buttons ("Radio Stars_32_2")
 
 // Vertical scroll offset of the menu's scrolling text boxes, in pixels; the menu's background
 // world lowers it by 0.5 a step in state 0 and the pages that use it restart it.
-extern float TEXTSCROLL;
+extern float& TEXTSCROLL;
 
 // Loads the atlas and takes its two fonts; a missing atlas is fatal like a missing image.
 void LoadAtlas();

@@ -4,14 +4,15 @@
 
 #include "game/core/globals.h"
 #include "game/core/helpers.h"
+#include "game/core/programstate.h"
 #include "game/ui/atlastext.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/numeric.h"
 
-TMButtonPtr TMButton::current;
-ButtonListPtr TMButton::cList;
-int TMButton::checkMouse = 1;
+TMButtonPtr& TMButton::current = gSession.currentButton;
+ButtonListPtr& TMButton::cList = gSession.shownScreen;
+int& TMButton::checkMouse = gSession.checkMouse;
 
 namespace {
 

@@ -34,9 +34,9 @@ class TMButton {
   float barValue = 1.0f;  // level 0..1; below 1 only the first part of the text shows
   std::string labelText;  // caption drawn right-aligned 10 pixels left of the anchor
 
-  static TMButtonPtr current;
-  static ButtonListPtr cList;
-  static int checkMouse;
+  static TMButtonPtr& current;
+  static ButtonListPtr& cList;
+  static int& checkMouse;
 
   TMButton();
 

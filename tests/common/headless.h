@@ -1,6 +1,7 @@
 // A headless, deterministic platform for game tests: the recording drawing backend, a fake clock
 // that moves a little on every read (so loops that wait for time finish), scripted input, the
-// silent audio device, fatal errors thrown as FatalError, and a fresh empty working folder.
+// silent audio device, fatal errors thrown as FatalError, and a fresh empty working folder; all
+// program-wide state is reset as at the program's start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game/app/programreset.h"
 #include "game/app/startup.h"
 #include "game/core/fatal.h"
 #include "game/core/globals.h"
@@ -44,12 +46,20 @@ class Headless {
     folder = mkdtemp(pattern);
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+    ResetProgramState();
   }
   ~Headless() {
     std::filesystem::current_path(previous);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     SetRuntimeErrorInterceptor({});
+  }
+
+  // Removes everything the game wrote into the working folder.
+  void EmptyFolder() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::filesystem::remove_all(entry.path());
+    }
   }
 
   std::shared_ptr<platform::FakeClock> clock;
@@ -59,28 +69,25 @@ class Headless {
   std::filesystem::path previous;
 };
 
-// A suite that runs the real start-up once, headless; its tests share the loaded resources.
+// A suite of headless tests that each start from a freshly started program (FreshGame).
 class StartedGame : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    headless = new Headless();
-    StartUp();
-  }
+  static void SetUpTestSuite() { headless = new Headless(); }
   static void TearDownTestSuite() {
     delete headless;
     headless = nullptr;
   }
   static inline Headless* headless = nullptr;
 
-  // A fresh normal game's surroundings: both worlds empty with the game world current, no
-  // time-outs, normal particles, debug off, playing state and new statistics.
+  // A fresh normal game's surroundings: the program reset and started again in an emptied
+  // working folder (so both worlds are empty with the game world current, no time-outs, normal
+  // particles, debug off), then playing state and new statistics. The clock must advance on
+  // reading while start-up runs.
   static void FreshGame() {
-    SetCurrentWorld(GameWorld());
-    GameWorld().Reset();
-    MenuWorld().Reset();
-    TADelay::map.clear();
-    TParticle::frameMultiplyer = 1;
-    Debug = 0;
+    headless->EmptyFolder();
+    headless->clock->SetAdvancePerRead(1);
+    ResetProgramState();
+    StartUp();
     GAMESTATE = 2;
     SKILL = 1;
     STATS = std::make_shared<TGameStats>();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/app/programreset.h"
 #include "platform/clock.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class Timeouts : public ::testing::Test {
  protected:
   void SetUp() override {
-    TADelay::map.clear();
+    ResetProgramState();
     clock_ = std::make_shared<platform::FakeClock>(10000);
     platform::SetClock(clock_);
   }

@@ -41,7 +41,6 @@ struct HeardSound : TSND {
 class GameWorldTest : public qxtest::StartedGame {
  protected:
   void SetUp() override {
-    headless->clock->SetAdvancePerRead(1);
     FreshGame();
     TEnemy::redyellowBomb = 0;
     PLAYER.reset();

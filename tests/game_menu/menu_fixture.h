@@ -22,12 +22,6 @@ class AtlasFixture : public ::testing::Test {
     RegisterGameAssets();
     LoadAtlas();
     if (SKILLTXT.empty()) SKILLTXT = {"Basic Training", "Normal Game", "Hard"};
-    GAMESTATE = 0;
-    SetCurrentWorld(GameWorld());
-    GameWorld().Reset();
-    MenuWorld().Reset();
-    TMButton::current.reset();
-    TMButton::cList.reset();
     platform::SeedRnd(1234);
     h.recorder->Clear();
   }

@@ -1,11 +1,13 @@
-// A clean object model for each test: empty worlds with the game world current, empty pools,
-// default particle switches, a recording display of 1024 x 768, a fake clock and a fresh STATS.
+// A clean object model for each test: a recording display of 1024 x 768, a fake clock, the
+// program-wide state reset (empty worlds with the game world current, empty pools, default
+// particle switches, no images) and a fresh STATS.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "game/app/programreset.h"
 #include "game/core/fatal.h"
 #include "game/core/globals.h"
 #include "game/core/renderstate.h"
@@ -22,22 +24,7 @@ class ModelTest : public ::testing::Test {
     platform::SetClock(clock);
     rec = platform::InstallRecordingBackend();
     SetRuntimeErrorInterceptor([](const std::string& text) { throw FatalError(text); });
-    for (World* w : {&GameWorld(), &MenuWorld()}) {
-      w->Reset();
-      w->attract.Clear();
-      w->entities.Clear();
-    }
-    SetCurrentWorld(GameWorld());
-    TParticle::recycle.reset();
-    TParticle::count = 0;
-    TParticle::on = 1;
-    TParticle::recycleOn = 1;
-    TParticle::frameMultiplyer = 1;
-    TEntity::img.reset();
-    iPoly::freePoly.reset();
-    iPoly::recycle = 1;
-    Debug = 0;
-    TGameStats::Reset();
+    ResetProgramState();
     STATS = std::make_shared<TGameStats>();
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/actors/player.h"
+#include "game/app/programreset.h"
 #include "game/core/globals.h"
 #include "game/model/particle.h"
 
@@ -38,22 +39,11 @@ struct LiveSettings {
   }
 };
 
-// The start values of the program (what a missing config.ini leaves).
+// The start values of the program (what a missing config.ini leaves), with start-up's one
+// driver name.
 inline void SetStartValues() {
-  gfxFullScreen = 0;
-  gfxDriver = 0;
-  gfxVWait = 1;
+  ResetProgramState();
   gfxDriverStr = {"OpenGL"};
-  TParticle::frameMultiplyer = 1;
-  TPlayer::turnSensitivity = 0.4f;
-  TPlayer::KEY_TURNLEFT = 37;
-  TPlayer::KEY_TURNRIGHT = 39;
-  TPlayer::KEY_FORWARD = 38;
-  TPlayer::KEY_BACK = 40;
-  TPlayer::KEY_FIRE = 32;
-  TPlayer::MOUSE_FORWARD = 2;
-  TPlayer::MOUSE_BACK = 0;
-  TPlayer::MOUSE_FIRE = 1;
 }
 
 }  // namespace qxtest

@@ -29,12 +29,12 @@
 class PlayTest : public qxtest::StartedGame {
  protected:
   void SetUp() override {
+    FreshGame();
     clock = headless->clock;
     clock->SetAdvancePerRead(0);
     platform::ResetInputState();
     input = std::make_shared<platform::ScriptedInput>();
     platform::SetInputSource(input);
-    FreshGame();
     TRoid::note = 0;
     TEntity::doSnd = 1;
     platform::SeedRnd(1957);
