@@ -6,6 +6,7 @@
 
 #include "game/actors/player.h"
 #include "game/app/startup.h"
+#include "game/core/display.h"
 #include "game/core/globals.h"
 #include "game/core/stats.h"
 #include "game/model/entity.h"
