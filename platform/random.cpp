@@ -45,6 +45,11 @@ Generator& Gen() {
   return generator;
 }
 
+std::optional<int>& RunSeed() {
+  static std::optional<int> seed;
+  return seed;
+}
+
 }  // namespace
 
 void SeedRnd(int seed) {
@@ -54,6 +59,12 @@ void SeedRnd(int seed) {
 }
 
 int RndSeed() { return Gen().seed; }
+
+void FixRunSeed(std::optional<int> seed) { RunSeed() = seed; }
+
+void StartRun() {
+  if (RunSeed()) SeedRnd(*RunSeed());
+}
 
 int Rand(int a, int b) {
   int64_t lo = std::min(a, b), hi = std::max(a, b);

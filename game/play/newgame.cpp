@@ -9,9 +9,11 @@
 #include "game/model/entity.h"
 #include "game/model/particle.h"
 #include "platform/gfx.h"
+#include "platform/random.h"
 #include "scores/highscore.h"
 
 int InitGame() {
+  platform::StartRun();
   TPlayer::Reset();
   TPlayerShot::Reset();
   TEnemy::Reset();

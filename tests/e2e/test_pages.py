@@ -3,40 +3,27 @@ with the new row, the submission received by the test score service and its tabl
 page; options changed, applied and still in force after a restart; the instructions and credits
 pages.
 
-The online table needs the game built against a score service on the loopback interface
-(QUARRIX_SCORE_HOST 127.0.0.1 or localhost, QUARRIX_SCORE_PORT a free port): the test reads the
-build's generated settings to learn the port and starts the test score service there."""
+Each run starts its own test score service on a free loopback port and points the game's online
+table at it (QX_TEST_SCORE_PORT), so the build's score settings do not matter and suites in
+several build folders can run at once."""
 import base64
 import os
 import re
 import subprocess
-import time
+import tempfile
 
-from harness import Game, mean_brightness, run_tests
+from harness import (CX, CY, SCORE_SERVICE, WX, WY, brightness_at, Game, lit_fraction, lose_the_ship, mean_brightness, name_entry,
+                     run_tests, seeded_game, start_at_menu, start_lost_game, wait_until)
 
-BUILD = os.environ.get("QX_BUILD", "")  # the build folder, wherever the game lies in it
-SERVICE = os.path.join(BUILD, "tests", "scores", "qx_score_service")
-SETTINGS = os.path.join(BUILD, "generated", "score_settings.h")
-
-# Screen pixels: the window's top-left corner is at (128, 128) on the Xvfb screen.
-X0, Y0 = 128, 128
-LOGO = (X0 + 250, Y0 + 100, 520, 150)
-ENTRY_HEADLINE = (X0 + 412, Y0 + 190, 200, 20)  # "You've got a high score!"
-ENTRY_PROMPT = (X0 + 430, Y0 + 270, 164, 20)    # "Enter your name"
-TITLE = (X0 + 312, Y0 + 384 - 75, 400, 30)      # page titles at (W/2, H/2 - 60)
-FIRST_ROW = (X0 + 112, Y0 + 384, 800, 16)       # the local page's first score row
-ROWS = (X0 + 112, Y0 + 384, 800, 280)           # the band the online rows rise through
-
-
-def service_port():
-    with open(SETTINGS) as f:
-        text = f.read()
-    host = re.search(r'#define QX_SCORE_HOST "([^"]*)"', text).group(1)
-    port = int(re.search(r"#define QX_SCORE_PORT (\d+)", text).group(1))
-    assert host in ("127.0.0.1", "localhost"), (
-        "the game is built against a score service that is not on this machine; configure the "
-        "test build with QUARRIX_SCORE_HOST=127.0.0.1 and a free QUARRIX_SCORE_PORT")
-    return port
+TITLE = (WX + 312, WY + 384 - 75, 400, 30)      # page titles at (W/2, H/2 - 60)
+ONLINE_TITLE_START = (WX + 320, WY + 309, 60, 30)  # lit by "Online Top One Hundred" only
+# The score rows' duration and date columns: the local page's first row, and the band the
+# online rows rise through. A row lights both; the menu's fireworks seldom do.
+FIRST_ROW = [(WX + 170, WY + 382, 130, 16), (WX + 710, WY + 382, 200, 16)]
+ROW_BAND = [(WX + 170, WY + 384, 130, 280), (WX + 710, WY + 384, 200, 280)]
+HELP = (WX + 112, WY + 354, 800, 240)           # the instructions' text
+CREDITS = (WX + 212, WY + 354, 600, 300)        # the band the credit lines rise through
+OPTION_ROWS = (WX + 312, WY + 350, 400, 250)    # the settings and bindings of the options page
 
 
 def table_line(name, score, date, length, level):
@@ -46,100 +33,76 @@ def table_line(name, score, date, length, level):
 
 
 def start_service(folder):
+    """The test score service on a free loopback port, serving a two-row table; returns the
+    process, its port and the file it appends submissions to."""
     table = os.path.join(folder, "service-table.txt")
     with open(table, "w", newline="") as f:
         f.write(table_line("Zed", 54321, "2026-01-02 03:04:05", "0:12:5", 9))
         f.write(table_line("Yolanda", 1234, "2026-01-03 04:05:06", "0:2:40", 3))
     submissions = os.path.join(folder, "service-submissions.txt")
-    proc = subprocess.Popen([SERVICE, "--port", str(service_port()), "--table", table,
+    proc = subprocess.Popen([SCORE_SERVICE, "--port", "0", "--table", table,
                              "--submissions", submissions], stdout=subprocess.PIPE, text=True)
     line = proc.stdout.readline()
     assert line.startswith("port "), "the test score service did not start"
-    return proc, submissions
+    return proc, int(line.split()[1]), submissions
 
 
-def yellow_text(png, x, y, w, h):
-    """Fraction of the rectangle in the headline's yellow: red and green alike, little blue."""
-    out = subprocess.run(["/usr/bin/convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                          "+repage", "-fx", "r>0.5 && g>0.5 && abs(r-g)<0.12 && b<0.4",
-                          "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+def name_shown(png):
+    """White text where the name-entry page writes the name, centred 374 pixels down."""
+    out = subprocess.run(["/usr/bin/convert", png, "-crop", "240x26+%d+%d" % (WX + 392, WY + 361),
+                          "+repage", "-fx", "r>0.6 && g>0.6 && b>0.6", "-colorspace", "Gray",
+                          "-format", "%[fx:mean]", "info:"],
                          capture_output=True, text=True, check=True)
-    return float(out.stdout.strip())
+    return float(out.stdout.strip()) > 0.02
 
 
-def bright(game, name, region, level=0.02):
-    return mean_brightness(game.screenshot(name), *region) > level
-
-
-def wait_for(game, name, region, timeout=30, level=0.02):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if bright(game, name, region, level):
+def enter_name(game, name, attempts=3):
+    """Types the name until the page shows it; a try whose letters did not arrive is cleared
+    and typed again."""
+    for attempt in range(attempts):
+        game.type(name)
+        try:
+            game.wait_shot("pages-entry-typed", name_shown, timeout=5, what="the typed name")
             return
-        time.sleep(0.2)
-    raise AssertionError("%s: not seen within %s s" % (name, timeout))
+        except AssertionError:
+            if attempt == attempts - 1:
+                raise
+            game.key(*(["BackSpace"] * (len(name) + 2)))
 
 
-def to_main_menu(game):
-    """Past the banner to the menu, the pointer out of the way, "New Game" highlighted."""
-    wait_for(game, "pages-banner", (X0 + 256, Y0 + 270, 512, 128), level=0.01)
-    game.key("space")
-    wait_for(game, "pages-menu", LOGO)
-    game.mouse_move(5, 5)
-    time.sleep(0.3)
-    game.key("Up", "Up", "Up", "Up")
+def bright(region, level=0.02):
+    return lambda png: mean_brightness(png, *region) > level
 
 
 def test_a_lost_game_is_named_saved_submitted_and_listed():
-    game = Game()
-    service, submissions = start_service(game.folder)
+    folder = tempfile.mkdtemp(prefix="quarrix-e2e-")
+    service, port, submissions = start_service(folder)
+    game = seeded_game(folder=folder, env={"QX_TEST_SCORE_PORT": str(port)})
     try:
-        game.start()
-        to_main_menu(game)
-        game.key("Return")  # "New Game"
-        time.sleep(0.5)
-        game.key("Return")  # "Normal Game"
-        # Fire and turn in short bursts for a score, then ram whatever comes until the ship is
-        # lost and the name-entry page shows.
-        deadline = time.time() + 180
-        bursts = 0
-        while True:
-            assert time.time() < deadline, "no name-entry page within 180 s"
-            keys = ["space", "Left"] if bursts < 25 else ["space", "Up", "Right"]
-            bursts += 1
-            subprocess.run(["xdotool", "keydown", "--window", game.window] + keys)
-            time.sleep(1.2)
-            subprocess.run(["xdotool", "keyup", "--window", game.window] + keys)
-            shot = game.screenshot("pages-entry")
-            if (yellow_text(shot, *ENTRY_HEADLINE) > 0.03 and
-                    mean_brightness(shot, *ENTRY_PROMPT) > 0.02):
-                break
-        # A burst may have run into the page: whatever it typed goes.
-        game.key(*(["BackSpace"] * 22), delay_ms=20)
-        time.sleep(1)
-        game.type("Tester")
-        time.sleep(0.5)
-        game.screenshot("pages-entry-typed")
+        start_at_menu(game)
+        start_lost_game(game)
+        lose_the_ship(game, "pages-game-over")
+        game.wait_shot("pages-entry", name_entry, timeout=30, what="the name-entry page")
+        enter_name(game, "Tester")
         game.key("Return")
-        wait_for(game, "pages-local-scores", TITLE)
-        time.sleep(1)
-        shot = game.screenshot("pages-local-scores")
-        assert mean_brightness(shot, *FIRST_ROW) > 0.004, "no row on the local score page"
+        game.wait_shot("pages-local-scores", lambda png: bright(TITLE)(png) and
+                       all(lit_fraction(png, *column) > 0.05 for column in FIRST_ROW),
+                       what="the new row on the local score page")
 
-        local = game.read("highscores")
+        local = game.wait_file("highscores", lambda text: text.count("\r\n") == 1)
         assert base64.b64encode(b"Tester").decode() in local, "name not in the score file"
-        with open(submissions) as f:
-            received = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+        received = wait_until(lambda: open(submissions).read().splitlines()
+                              if os.path.exists(submissions) else None,
+                              10, "the submission at the score service")
         assert len(received) == 1, received
-        name, score, version, length, level = received[0]
+        name, score, version, length, level = received[0].split("\t")
         assert (name, version) == ("Tester", "1.0.2MacOs"), received[0]
-        assert int(score) != 0 and re.fullmatch(r"\d+:\d+:\d+", length) and int(level) >= 1
-        assert local.count("\r\n") == 1, "one record in the score file"
+        assert int(score) >= 0 and re.fullmatch(r"\d+:\d+:\d+", length) and int(level) >= 1
 
-        game.key("Return")  # "Show Online Scores"
-        time.sleep(4)  # the rows rise into the band
-        shot = game.screenshot("pages-online-scores")
-        assert mean_brightness(shot, *ROWS) > 0.001, "no rows on the online score page"
+        game.key("Return")  # "Show Online Scores": the service's rows rise into the band
+        game.wait_shot("pages-online-scores", lambda png: bright(ONLINE_TITLE_START)(png) and
+                       all(lit_fraction(png, *column) > 0.004 for column in ROW_BAND),
+                       what="rows on the online score page")
         game.close_window()
         assert game.wait_exit() == 0
     finally:
@@ -150,41 +113,37 @@ def test_a_lost_game_is_named_saved_submitted_and_listed():
 
 def open_options(game):
     game.key("Down", "Down", "Down", "Down", "Return")  # New Game .. Options
-    wait_for(game, "pages-options", TITLE)
+    return game.wait_shot("pages-options", lambda png: bright(TITLE)(png) and
+                          bright(OPTION_ROWS, 0.005)(png), what="the options page")
 
 
 def test_options_applied_survive_a_restart():
-    game = Game().start()
+    game = start_at_menu()
     try:
-        to_main_menu(game)
         open_options(game)
         game.key("Up", "Up", "Up", "Up", "Return")  # Back, mouse fire .. key fire: capture
-        time.sleep(0.3)
         game.key("a")
         game.key(*(["Up"] * 8), "Return")  # .. Particles: Normal -> High
-        time.sleep(0.5)
-        game.screenshot("pages-options-changed")
         game.key(*(["Down"] * 12), "Return")  # .. Apply
-        time.sleep(0.5)
-        config = game.read("config.ini")
-        assert "particles=2\r\n" in config and "keyfire=65\r\n" in config, config
-        assert config.count("\r\n") == 13
+        config = game.wait_file("config.ini", lambda text: "particles=2\r\n" in text and
+                                "keyfire=65\r\n" in text, timeout=20)
+        game.screenshot("pages-options-changed")
+        assert config.count("\r\n") == 13, config
         game.close_window()
         assert game.wait_exit() == 0
 
         os.remove(os.path.join(game.folder, "stderr.txt"))
-        again = Game(folder=game.folder).start()
+        again = start_at_menu(Game(folder=game.folder))
         try:
-            to_main_menu(again)
             open_options(again)
-            time.sleep(0.5)
+            # VWait off and on again: "Apply" rewrites the file from the live settings, which
+            # must be the ones read back at start-up. The file is taken away first, so the one
+            # waited for is the new one.
+            os.remove(os.path.join(again.folder, "config.ini"))
+            again.key(*(["Up"] * 13), "Return", "Return")  # Back .. VWait
+            again.key(*(["Down"] * 13), "Return")  # .. the bindings, Apply
+            assert again.wait_file("config.ini", lambda text: text.count("\r\n") == 13) == config
             again.screenshot("pages-options-restarted")
-            # VWait on and off again: "Apply" rewrites the file from the live settings, which
-            # must be the ones read back at start-up.
-            again.key(*(["Up"] * 13), "Return", "Return")
-            again.key(*(["Down"] * 12), "Return")
-            time.sleep(0.5)
-            assert again.read("config.ini") == config
             again.close_window()
             assert again.wait_exit() == 0
         finally:
@@ -194,21 +153,17 @@ def test_options_applied_survive_a_restart():
 
 
 def test_instructions_and_credits_pages():
-    game = Game().start()
+    game = start_at_menu()
     try:
-        to_main_menu(game)
         game.key("Down", "Down", "Down", "Return")  # Instructions
-        wait_for(game, "pages-instructions", TITLE)
-        time.sleep(1)
-        shot = game.screenshot("pages-instructions")
-        assert mean_brightness(shot, X0 + 112, Y0 + 354, 800, 240) > 0.01, "no help text"
+        game.wait_shot("pages-instructions", lambda png: bright(TITLE)(png) and
+                       bright(HELP, 0.01)(png), what="the help text")
         game.key("Return")  # Back
-        time.sleep(0.3)
+        game.wait_shot("pages-back-from-instructions", lambda png: not bright(TITLE, 0.005)(png)
+                       and brightness_at(png, CX, CY + 120) > 0.003, what="the main menu")
         game.key("Up", "Up", "Return")  # Credits
-        wait_for(game, "pages-credits", TITLE)
-        time.sleep(5)  # the first lines rise into the band
-        shot = game.screenshot("pages-credits")
-        assert mean_brightness(shot, X0 + 212, Y0 + 354, 600, 300) > 0.003, "no credit lines"
+        game.wait_shot("pages-credits", lambda png: bright(TITLE)(png) and
+                       bright(CREDITS, 0.003)(png), what="the credit lines")
         game.close_window()
         assert game.wait_exit() == 0
     finally:

@@ -3,22 +3,11 @@ among the first level's roids, and F11 saves a screenshot into an existing "Scre
 that shows the world and the head-up display; without the folder F11 writes nothing."""
 import glob
 import os
+import shutil
 import subprocess
-import time
 
-from harness import lit_fraction, mean_brightness, run_tests
-from test_menu import start_at_menu
-
-WX, WY = 128, 128  # the game window's place on the Xvfb screen
-
-
-def start_normal_game():
-    game = start_at_menu()
-    game.key("Return")  # "New Game": the game-type screen
-    time.sleep(0.5)
-    game.key("Return")  # "Normal Game"
-    time.sleep(1.5)
-    return game
+from harness import (SHOTS, WX, WY, lit_fraction, main_menu, mean_brightness, run_tests,
+                     start_at_menu, start_game, wait_until)
 
 
 def fly(game):
@@ -28,8 +17,8 @@ def fly(game):
     game.hold("Left", 0.4)
     game.hold("Up", 0.6)
     game.hold("Right", 0.8)
+    game.hold("Up", 0.5)
     subprocess.run(["xdotool", "keydown", "--window", w, "Up"], check=True)
-    time.sleep(0.5)
 
 
 def release(game):
@@ -43,20 +32,28 @@ def size_of_png(path):
     return tuple(int(v) for v in out.stdout.split())
 
 
+def saved_shots(game):
+    return glob.glob(os.path.join(game.folder, "**", "shot-*.png"), recursive=True)
+
+
 def test_flying_firing_and_an_f11_screenshot():
-    game = start_normal_game()
+    game = start_at_menu()
     try:
+        start_game(game, "Return")  # "Normal Game"
         os.makedirs(os.path.join(game.folder, "ScreenShots"))
         fly(game)
         game.key("F11")
-        release(game)
         screen = game.screenshot("play-flying")
-        assert game.alive(), game.read("stderr.txt")
-
-        shots = glob.glob(os.path.join(game.folder, "ScreenShots", "shot-*.png"))
+        release(game)
+        # The file is complete once its PNG end chunk is there.
+        shots = wait_until(lambda: [p for p in saved_shots(game)
+                                    if open(p, "rb").read()[-8:-4] == b"IEND"],
+                           20, "the F11 screenshot")
         assert len(shots) == 1, shots
         saved = shots[0]
-        subprocess.run(["cp", saved, os.path.join(os.path.dirname(screen), "play-f11.png")])
+        assert os.path.dirname(saved) == os.path.join(game.folder, "ScreenShots"), saved
+        os.makedirs(SHOTS, exist_ok=True)
+        shutil.copyfile(saved, os.path.join(SHOTS, "play-f11.png"))
         assert size_of_png(saved) == (1024, 768)
         # The head-up display: the score at the top left, the gauges at the bottom centre.
         assert mean_brightness(saved, 0, 0, 160, 16) > 0.02, "no score text"
@@ -68,8 +65,7 @@ def test_flying_firing_and_an_f11_screenshot():
         assert lit_fraction(screen, WX, WY + 30, 1024, 700) > 0.002
 
         game.key("Escape")  # back to the menu
-        time.sleep(0.8)
-        assert game.alive()
+        game.wait_shot("play-menu", main_menu, what="the menu")
         game.close_window()
         assert game.wait_exit() == 0, game.read("stderr.txt")
     finally:
@@ -77,13 +73,16 @@ def test_flying_firing_and_an_f11_screenshot():
 
 
 def test_f11_without_the_folder_writes_nothing_and_play_goes_on():
-    game = start_normal_game()
+    game = start_at_menu()
     try:
-        game.key("F11")
-        time.sleep(0.5)
+        start_game(game, "Return")  # "Normal Game"
+        # F11, then Escape: once the menu shows, the game has read the F11 press (in play or,
+        # had both come in one frame, in the menu, which saves screenshots too).
+        game.key("F11", "Escape")
+        game.wait_shot("play-menu-after-f11", main_menu, what="the menu")
         assert game.alive(), game.read("stderr.txt")
         assert not os.path.exists(os.path.join(game.folder, "ScreenShots"))
-        assert not glob.glob(os.path.join(game.folder, "**", "shot-*.png"), recursive=True)
+        assert not saved_shots(game)
         game.close_window()
         assert game.wait_exit() == 0, game.read("stderr.txt")
     finally:

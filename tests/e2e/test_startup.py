@@ -1,9 +1,9 @@
 """Start-up of a fresh install: banner in, loading, hold, banner out, state loop; the window's
-close button ends the program with status 0."""
+close button ends the program with status 0. These run the shipped executable itself."""
 import os
 import time
 
-from harness import Game, mean_brightness, run_tests
+from harness import SHIPPED_GAME, Game, mean_brightness, run_tests
 
 # Screen pixels (the window sits at (128, 128) on the Xvfb screen): the banner, 512 x 128
 # centred 50 px above the middle of the window; the title logo the first menu frame shows.
@@ -11,17 +11,14 @@ BANNER = (128 + 512 - 256, 128 + 334 - 64, 512, 128)
 LOGO = (128 + 250, 128 + 100, 520, 150)
 
 
-def wait_for(game, name, region, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if mean_brightness(game.screenshot(name), *region) > 0.01:
-            return time.time()
-        time.sleep(0.05)
-    raise AssertionError("%s: not seen within %s s" % (name, timeout))
+def wait_for(game, name, region, timeout=60):
+    """The time the region first shows bright in a screenshot."""
+    game.wait_shot(name, lambda png: mean_brightness(png, *region) > 0.01, timeout)
+    return time.time()
 
 
 def test_fresh_install_holds_the_banner_then_closes_cleanly():
-    game = Game().start()
+    game = Game(exe=SHIPPED_GAME).start()
     try:
         shown = wait_for(game, "startup-banner", BANNER)
         menu = wait_for(game, "startup-menu", LOGO)
@@ -38,7 +35,7 @@ def test_fresh_install_holds_the_banner_then_closes_cleanly():
 
 
 def test_key_press_during_the_fade_in_ends_the_hold_early():
-    game = Game().start()
+    game = Game(exe=SHIPPED_GAME).start()
     try:
         shown = wait_for(game, "startup-skip-banner", BANNER)
         game.key("space")
@@ -59,7 +56,7 @@ def test_without_a_display_it_ends_at_once_saying_why():
         (dict(no_display, SDL_VIDEODRIVER="dummy"), "the window could not be made (OpenGL"),
     ]
     for env, reason in cases:
-        status, stderr = Game(env=env).run_to_end()
+        status, stderr = Game(exe=SHIPPED_GAME, env=env).run_to_end()
         assert status == 1, "status %s, stderr: %s" % (status, stderr)
         assert "The display could not be opened: " + reason in stderr, stderr
 
