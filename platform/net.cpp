@@ -168,8 +168,12 @@ StreamPtr ConnectTcp(const std::string& host, int port, const NetBounds& bounds)
   if (r != 0 && (errno == EINPROGRESS || errno == EINTR)) {
     int error = 0;
     socklen_t length = sizeof error;
+    // A reset is only ever sent on a connection that was made: a service that accepts and at
+    // once resets it was reached, and its reply reads as empty. Without this, whether it
+    // counted as reached would depend on whether the reset came before this check.
     if (WaitFor(fd, POLLOUT, MillisLeft(connectDeadline), connectDeadline) &&
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+        (error == 0 || error == ECONNRESET)) {
       r = 0;
     }
   }

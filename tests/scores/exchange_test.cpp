@@ -253,6 +253,18 @@ TEST_F(ExchangeTest, WritingToAResetConnectionFailsQuietly) {
   stream->Close();
 }
 
+TEST_F(ExchangeTest, AServiceThatResetsEveryConnectionAtOnceIsStillReached) {
+  // The reset may come before the client has seen its connection made; either way the
+  // service was reached, and its reply reads as empty.
+  TestScoreService service(ServiceMode::kReset);
+  for (int i = 0; i < 100; ++i) {
+    platform::StreamPtr stream =
+        platform::ConnectTcp("127.0.0.1", service.Port(), {1000, 400, 1500});
+    ASSERT_NE(stream, nullptr) << "connection " << i;
+    EXPECT_TRUE(stream->Eof());
+  }
+}
+
 TEST_F(ExchangeTest, AnErrorPageIsReadLikeAnyBody) {
   TestScoreService service(ServiceMode::kErrorStatus);
   auto table = Online(service);
