@@ -6,7 +6,7 @@ import os
 import shutil
 import subprocess
 
-from harness import (SHOTS, WX, WY, lit_fraction, main_menu, mean_brightness, run_tests,
+from harness import (SHOTS, WX, WY, main_menu, mean_brightness, run_tests,
                      start_at_menu, start_game, wait_until)
 
 
@@ -24,6 +24,18 @@ def fly(game):
 def release(game):
     for name in ("Up", "space"):
         subprocess.run(["xdotool", "keyup", "--window", game.window, name], check=True)
+
+
+ROID_YELLOW = "r>0.4 && g>0.25 && b<0.25 && r>g"
+SHIP_BLUE = "b>0.5 && b>1.4*r && abs(r-g)<0.15"
+
+
+def hue_share(png, test, x, y, w, h):
+    """Share of the rectangle's pixels passing the ImageMagick expression `test`."""
+    out = subprocess.run(["/usr/bin/convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                          "+repage", "-fx", test, "-colorspace", "Gray", "-format",
+                          "%[fx:mean]", "info:"], capture_output=True, text=True, check=True)
+    return float(out.stdout.strip())
 
 
 def size_of_png(path):
@@ -59,10 +71,11 @@ def test_flying_firing_and_an_f11_screenshot():
         assert mean_brightness(saved, 0, 0, 160, 16) > 0.02, "no score text"
         assert mean_brightness(saved, 306, 749, 180, 3) > 0.05, "no left shield gauge"
         assert mean_brightness(saved, 538, 749, 180, 3) > 0.05, "no right shield gauge"
-        # The world: roids, the ship and its shots light up the playfield.
-        assert lit_fraction(saved, 0, 30, 1024, 700) > 0.002, "an empty playfield"
-        # The live screen shows the same kind of picture in the window.
-        assert lit_fraction(screen, WX, WY + 30, 1024, 700) > 0.002
+        # The world, not just the display over it: the roids' yellow and the ship's blue-violet
+        # on the playfield, in the saved picture and in the window.
+        for png, x, y in ((saved, 0, 30), (screen, WX, WY + 30)):
+            assert hue_share(png, ROID_YELLOW, x, y, 1024, 700) > 0.0005, "no roid: " + png
+            assert hue_share(png, SHIP_BLUE, x, y, 1024, 700) > 0.0001, "no ship: " + png
 
         game.key("Escape")  # back to the menu
         game.wait_shot("play-menu", main_menu, what="the menu")
