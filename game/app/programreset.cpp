@@ -25,11 +25,7 @@ void ResetProgramState() {
     TParticlePtr next = std::move(TParticle::recycle->nextRecycled);
     TParticle::recycle = std::move(next);
   }
-  while (iPoly::freePoly) {
-    iPolyPtr next = std::move(iPoly::freePoly->nextFreePoly);
-    iPoly::freePoly = std::move(next);
-  }
-  iPoly::recycle = 1;
+  iPoly::ResetShared();
   ResetLifetimes();
   ResetColorShift();
   ResetMouseTrail();

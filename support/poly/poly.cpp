@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "platform/glow.h"
 #include "platform/numeric.h"
@@ -19,6 +20,22 @@ float iPoly::lineb[4] = {0, 0, 0, 0};
 float iPoly::fdistance = 0;
 iPolyPtr iPoly::freePoly;
 int iPoly::recycle = 1;
+
+void iPoly::ResetShared() {
+  // One shape at a time: dropping the head would free the list recursively.
+  while (freePoly) {
+    iPolyPtr next = std::move(freePoly->nextFreePoly);
+    freePoly = std::move(next);
+  }
+  tpImg.reset();
+  img.reset();
+  tp = 1;
+  ix = iy = 0;
+  for (float& v : linea) v = 0;
+  for (float& v : lineb) v = 0;
+  fdistance = 0;
+  recycle = 1;
+}
 
 namespace {
 

@@ -57,6 +57,8 @@ class iPoly : public std::enable_shared_from_this<iPoly> {
   static float fdistance;           // unused
   static iPolyPtr freePoly;         // head of the free list
   static int recycle;               // 1 = Remove returns shapes to the pool
+  // Every static above back to its start value; the free list is emptied.
+  static void ResetShared();
 
   // A bare shape: every scalar 0. Game code takes shapes from Create.
   iPoly() = default;
