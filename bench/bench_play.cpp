@@ -64,7 +64,7 @@ struct PlayScene {
   PlayScene() {
     StartHeadlessGame(std::make_shared<NullBackend>());
     TParticle::frameMultiplyer = 2;  // "High"
-    GAMESTATE = 2;
+    GAMESTATE = kStatePlaying;
     SKILL = 1;
   }
 };

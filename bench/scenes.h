@@ -56,7 +56,7 @@ struct MenuScene {
     platform::SetInputSource(std::make_shared<platform::ScriptedInput>());
     clock->SetAdvancePerRead(0);
     if (pointer == kResting) platform::CurrentInputSink().OnMouseMove(1000, 740);
-    GAMESTATE = 0;
+    GAMESTATE = kStateMenu;
     EnterMenu(run);
     logic.emplace();
     logic->SetUpdateRate(60.0);
@@ -90,7 +90,7 @@ struct NormalGameScene {
     input->Add(platform::InputEvent::KeyDown(TPlayer::KEY_TURNLEFT));
     platform::SetInputSource(input);
     SKILL = 1;  // "Normal Game"
-    GAMESTATE = 1;
+    GAMESTATE = kStateNewGame;
     InitGame();
     logic.emplace();
     logic->SetUpdateRate(60.0);
@@ -116,7 +116,7 @@ class LevelScene {
     StartHeadlessGame(std::move(backend));
     platform::SeedRnd(1);
     TParticle::frameMultiplyer = 2;  // "High"
-    GAMESTATE = 2;
+    GAMESTATE = kStatePlaying;
     SKILL = 1;
     STATS = std::make_shared<TGameStats>();
     PLAYER = MakeEntity<TPlayer>();

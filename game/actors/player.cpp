@@ -148,7 +148,7 @@ int TPlayer::Thrust(float angle, float force, int look) {
 }
 
 int TPlayer::Collide(TEntity* other) {
-  if (GAMESTATE != 2) return 0;
+  if (GAMESTATE != kStatePlaying) return 0;
 
   if (auto* roid = dynamic_cast<TRoid*>(other); roid && roid->pickup != 0) {
     CollectPickup(roid->pickup);

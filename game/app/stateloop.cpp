@@ -10,13 +10,13 @@
 void RunStateLoop() {
   for (;;) {
     const int state = GAMESTATE;
-    if (state == 0 || state == 6) {
+    if (state == kStateMenu || state == kStateNameEntry) {
       DoMenu();
-    } else if (state == 1) {
+    } else if (state == kStateNewGame) {
       InitGame();
-    } else if (state == 2) {
+    } else if (state == kStatePlaying) {
       PlayGame();
-    } else if (state == 4) {
+    } else if (state == kStateQuit) {
       break;
     }
     // States 3 and 5 live only inside PlayGame; any other value is read again next pass.

@@ -15,9 +15,17 @@ class TScoreTable;
 class TGameStats;
 class TPlayer;
 
-// Program state: 0 menu, 1 new game, 2 playing, 3 game over without a qualifying score,
-// 4 quit, 5 the "game over" banner, 6 name entry.
-extern int& GAMESTATE;
+// The program states, the values of GAMESTATE.
+enum GameState : int {
+  kStateMenu = 0,
+  kStateNewGame = 1,
+  kStatePlaying = 2,
+  kStateGameEnded = 3,  // game over without a qualifying score
+  kStateQuit = 4,
+  kStateGameOverBanner = 5,
+  kStateNameEntry = 6
+};
+extern int& GAMESTATE;  // a GameState
 extern int& SKILL;  // game type: 0 "Basic Training", 1 "Normal Game"
 extern int& Debug;  // 1 while debug mode is on (F12)
 

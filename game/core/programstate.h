@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/globals.h"
 #include "game/core/renderstate.h"
 #include "game/core/sound.h"
 #include "game/core/stats.h"
@@ -80,9 +81,7 @@ struct TResources {
 };
 
 struct TSession {
-  // Program state: 0 menu, 1 new game, 2 playing, 3 game over without a qualifying score,
-  // 4 quit, 5 the "game over" banner, 6 name entry.
-  int gameState = 0;
+  int gameState = kStateMenu;  // a GameState
   int debug = 0;
 
   std::shared_ptr<TScoreTable> localScores, onlineScores;

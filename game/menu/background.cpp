@@ -157,13 +157,13 @@ void ResetMouseTrail() {
 }
 
 int MenuUpdate() {
-  if (GAMESTATE == 0) {
+  if (GAMESTATE == kStateMenu) {
     TEXTSCROLL -= 0.5f;
     if (platform::MouseDown(1)) TEXTSCROLL -= 1.0f;
     if (platform::MouseDown(2)) TEXTSCROLL += 1.5f;
     RandomEnemies();
     ButtonSparkle();
-  } else if (GAMESTATE == 6) {
+  } else if (GAMESTATE == kStateNameEntry) {
     platform::SetBlend(platform::LIGHTBLEND);
     const double ms = static_cast<double>(platform::MilliSecs());
     const int n = platform::Int(60 * std::sin(ms * std::numbers::pi / 180.0));

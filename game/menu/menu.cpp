@@ -37,7 +37,7 @@ void RestartMusic(const std::shared_ptr<TSND>& music) {
 
 void Escape(TMenuRun& run) {
   TSND::SetAllSoundsPaused(1);
-  GAMESTATE = 0;
+  GAMESTATE = kStateMenu;
   SelectButton(run.screens[kQuitScreen], "qYes");
   run.capture = 0;
   DisplayDoc(2);
@@ -65,7 +65,7 @@ bool DrawPage(TMenuRun& run) {
     if (DoEnterScore(0) == 1) {
       SetMusicPaused(SCOREMUSIC, 1);
       RestartMusic(MUSIC);
-      GAMESTATE = 0;
+      GAMESTATE = kStateMenu;
       SelectButton(run.screens[kLocalScoresScreen], "lsGoOnline");
       DisplayHighScore(1);
       TEXTSCROLL = 290;
@@ -107,7 +107,7 @@ void EnterMenu(TMenuRun& run) {
   SwitchLists(1);
   BuildScreens(run, !TPlayer::gameList().IsEmpty());
   TSND::SetAllSoundsPaused(1);
-  if (GAMESTATE == 6) {
+  if (GAMESTATE == kStateNameEntry) {
     RestartMusic(SCOREMUSIC);
     SelectButton(run.screens[kEnterScoreScreen], "esEnterScore");
     DoEnterScore(1);
@@ -171,7 +171,7 @@ void MenuLogic() {
 bool MenuFrame(TMenuRun& run, TRL& clock) {
   const int W = platform::GraphicsWidth(), H = platform::GraphicsHeight();
   if (platform::AppTerminate()) {
-    GAMESTATE = 4;
+    GAMESTATE = kStateQuit;
     return false;
   }
   if (platform::KeyHit(kKeyF12)) Debug = 1 - Debug;
@@ -181,7 +181,7 @@ bool MenuFrame(TMenuRun& run, TRL& clock) {
   }
   const double tween = clock.Update(MenuCapture, MenuLogic);
 
-  if (GAMESTATE == 0 && QUARRIX) {
+  if (GAMESTATE == kStateMenu && QUARRIX) {
     QUARRIX->SetPosition(static_cast<float>(W / 2 - 200), 170);
     QUARRIX->Draw();
   }
@@ -192,7 +192,7 @@ bool MenuFrame(TMenuRun& run, TRL& clock) {
   TParticle::DrawAll(tween);
 
   if (platform::KeyHit(kKeyEscape)) Escape(run);
-  if (run.capture == 0 && GAMESTATE == 0) Navigate(run);
+  if (run.capture == 0 && GAMESTATE == kStateMenu) Navigate(run);
   if (TMButtonPtr apply = TMButton::Find(run.screens[kOptionsScreen], "oApply")) {
     apply->visible = run.changed;
   }
@@ -225,7 +225,7 @@ int DoMenu() {
   EnterMenu(run);
   TRL clock;
   clock.SetUpdateRate(60.0);
-  while ((GAMESTATE == 0 || GAMESTATE == 6) && MenuFrame(run, clock)) {
+  while ((GAMESTATE == kStateMenu || GAMESTATE == kStateNameEntry) && MenuFrame(run, clock)) {
   }
   LeaveMenu(run);
   return 0;

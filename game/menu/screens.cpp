@@ -95,12 +95,12 @@ void MenuAction(TMenuRun& run, const std::string& name) {
     SelectButton(run.screens[screen], button);
   };
   if (name == "mResume") {
-    GAMESTATE = 2;
+    GAMESTATE = kStatePlaying;
   } else if (name == "mNew") {
     show(kGameTypeScreen, "sNormal");
   } else if (name == "sNormal" || name == "sEasy") {
     SKILL = name == "sNormal" ? 1 : 0;
-    GAMESTATE = 1;
+    GAMESTATE = kStateNewGame;
   } else if (name == "sBack") {
     show(kMainScreen, "mNew");
   } else if (name == "mScores" || name == "osGoLocal") {
@@ -137,7 +137,7 @@ void MenuAction(TMenuRun& run, const std::string& name) {
   } else if (name == "mQuit") {
     show(kQuitScreen, "qYes");
   } else if (name == "qYes") {
-    GAMESTATE = 4;
+    GAMESTATE = kStateQuit;
   } else if (name == "qNo") {
     show(kMainScreen, "mQuit");
   } else if (name.size() > 1 && name[0] == 'o') {

@@ -22,12 +22,12 @@ int InitGame() {
   STATS = std::make_shared<TGameStats>();
   STATS->level = 0;
   PLAYER = MakeEntity<TPlayer>();
-  GAMESTATE = 2;
+  GAMESTATE = kStatePlaying;
   return 0;
 }
 
 int DoGameOver() {
-  if (GAMESTATE != 2) return 0;
+  if (GAMESTATE != kStatePlaying) return 0;
   TParticlePtr banner =
       TParticle::Create(static_cast<float>(platform::GraphicsWidth() / 2),
                         static_cast<float>(platform::GraphicsHeight() / 2 - 60), nullptr, 0, 0);
@@ -37,7 +37,7 @@ int DoGameOver() {
   banner->NewPeriod(30, 0, 0.8f, 0, 1);
   // Repeats until the next new game empties the world.
   banner->NewPeriod(50, 0.8f, 0.8f, 1, 1, nullptr, nullptr, 1);
-  GAMESTATE = 5;
+  GAMESTATE = kStateGameOverBanner;
   return 0;
 }
 

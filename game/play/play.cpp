@@ -36,7 +36,7 @@ constexpr int kPacingFps = 500;  // above this frame rate each frame sleeps 1 ms
 
 int Toggle(int flag) { return flag ? 0 : 1; }
 
-bool Playing() { return GAMESTATE == 2 || GAMESTATE == 3 || GAMESTATE == 5; }
+bool Playing() { return GAMESTATE == kStatePlaying || GAMESTATE == kStateGameEnded || GAMESTATE == kStateGameOverBanner; }
 
 void DrawDebugOverlay(TRL& clock, int lastFps) {
   platform::SetImageFont(FONTCON);
@@ -91,9 +91,9 @@ int PlayGame() {
   int lastFps = 0;
 
   while (Playing()) {
-    if (platform::AppTerminate()) GAMESTATE = 4;
+    if (platform::AppTerminate()) GAMESTATE = kStateQuit;
     if (platform::AppSuspended() || platform::KeyHit(kKeyEscape)) {
-      GAMESTATE = 0;
+      GAMESTATE = kStateMenu;
       return 0;
     }
     if (platform::KeyHit(kKeyF12)) Debug = Toggle(Debug);
@@ -105,19 +105,19 @@ int PlayGame() {
     }
 
     // The loss of the ship, then the two time-outs of the end of a game.
-    if (PLAYER && PLAYER->hp < 1 && GAMESTATE == 2) {
+    if (PLAYER && PLAYER->hp < 1 && GAMESTATE == kStatePlaying) {
       if (SKILL == 0) {
-        GAMESTATE = 1;
+        GAMESTATE = kStateNewGame;
       } else {
         DoGameOver();
         TADelay::Make("gameover", kGameOverMs);
       }
     }
-    if (GAMESTATE == 5 && !ADelay("gameover")) {
+    if (GAMESTATE == kStateGameOverBanner && !ADelay("gameover")) {
       TADelay::Make("endgame", kEndGameMs);
-      GAMESTATE = CheckScore() ? 6 : 3;
-    } else if (GAMESTATE == 3 && !ADelay("endgame")) {
-      GAMESTATE = 0;
+      GAMESTATE = CheckScore() ? kStateNameEntry : kStateGameEnded;
+    } else if (GAMESTATE == kStateGameEnded && !ADelay("endgame")) {
+      GAMESTATE = kStateMenu;
     }
 
     if (playStamp == 0) {

@@ -160,7 +160,7 @@ void TrainingUpdate() {
     Say({"Nice Job, All Done!"});
     STATS->level = kLastStage;
   } else if (stage == kLastStage && !ADelay("train")) {
-    GAMESTATE = 0;
+    GAMESTATE = kStateMenu;
     if (PLAYER) PLAYER->Remove();
   }
 }

@@ -88,7 +88,7 @@ class StartedGame : public ::testing::Test {
     headless->clock->SetAdvancePerRead(1);
     ResetProgramState();
     StartUp();
-    GAMESTATE = 2;
+    GAMESTATE = kStatePlaying;
     SKILL = 1;
     STATS = std::make_shared<TGameStats>();
   }

@@ -82,7 +82,7 @@ TEST(TrainingRooms, BothRoomsShowTheirWallsAroundTheShip) {
   const int stages[] = {6, 8};
   for (int room = 0; room < 2; ++room) {
     SKILL = 0;
-    GAMESTATE = 1;
+    GAMESTATE = kStateNewGame;
     InitGame();
     STATS->level = stages[room];
     LevelUpdate();  // lays the room out around the ship
@@ -93,7 +93,7 @@ TEST(TrainingRooms, BothRoomsShowTheirWallsAroundTheShip) {
     input->AddAt(now + 2100, platform::InputEvent::KeyDown(27));
     input->AddAt(now + 2110, platform::InputEvent::KeyUp(27));
     PlayGame();
-    ASSERT_EQ(GAMESTATE, 0);
+    ASSERT_EQ(GAMESTATE, kStateMenu);
 
     fs::path shot;
     for (const auto& entry : fs::directory_iterator(folder / "ScreenShots")) shot = entry.path();

@@ -24,11 +24,11 @@ TEST_F(NewGame, StartsFromAnEmptyWorldWithFreshStatsAndShip) {
   STATS->level = 7;
   STATS->AddScore(500);
   const auto oldStats = STATS;
-  GAMESTATE = 1;
+  GAMESTATE = kStateNewGame;
 
   InitGame();
 
-  EXPECT_EQ(GAMESTATE, 2);
+  EXPECT_EQ(GAMESTATE, kStatePlaying);
   EXPECT_NE(STATS, oldStats);
   EXPECT_EQ(STATS->level, 0);
   EXPECT_EQ(STATS->spawnCounter, 0);
@@ -51,15 +51,15 @@ TEST_F(NewGame, StartsFromAnEmptyWorldWithFreshStatsAndShip) {
 }
 
 TEST_F(NewGame, GameOverShowsOneBannerAndOnlyInPlay) {
-  GAMESTATE = 3;
+  GAMESTATE = kStateGameEnded;
   DoGameOver();
-  EXPECT_EQ(GAMESTATE, 3);
+  EXPECT_EQ(GAMESTATE, kStateGameEnded);
   EXPECT_TRUE(Texts().empty());
 
-  GAMESTATE = 2;
+  GAMESTATE = kStatePlaying;
   DoGameOver();
   DoGameOver();
-  EXPECT_EQ(GAMESTATE, 5);
+  EXPECT_EQ(GAMESTATE, kStateGameOverBanner);
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text, "game over");
@@ -147,7 +147,7 @@ class EndOfGame : public GameWorldTest {
   uint32_t PlayToTheEnd(int score) {
     TEntity::doSnd = 0;
     SKILL = 1;
-    GAMESTATE = 1;
+    GAMESTATE = kStateNewGame;
     InitGame();
     STATS->AddScore(score);
     PLAYER->hp = 0;
@@ -161,7 +161,7 @@ class EndOfGame : public GameWorldTest {
 
 TEST_F(EndOfGame, QualifyingScoreGoesToNameEntryAfterTheGameOverPause) {
   const uint32_t ms = PlayToTheEnd(30);
-  EXPECT_EQ(GAMESTATE, 6);
+  EXPECT_EQ(GAMESTATE, kStateNameEntry);
   EXPECT_GE(ms, 5500u);
   EXPECT_LT(ms, 12500u);
   EXPECT_TRUE(ADelay("endgame"));
@@ -173,7 +173,7 @@ TEST_F(EndOfGame, ScoreEqualToTheLowestOfAFullTableReturnsToTheMenu) {
     for (int i = 0; i < 10; ++i) writer->AddScore("p", 30 + i, "v", "0:0:1", "1");
   }
   const uint32_t ms = PlayToTheEnd(30);
-  EXPECT_EQ(GAMESTATE, 0);
+  EXPECT_EQ(GAMESTATE, kStateMenu);
   EXPECT_GE(ms, 5500u + 12500u);
 }
 

@@ -197,11 +197,11 @@ TEST_F(Training, AfterTheLastCheckTheCourseClosesAndReturnsToTheMenu) {
 
   headless->clock->Advance(3000);
   LevelUpdate();
-  EXPECT_EQ(GAMESTATE, 2);
+  EXPECT_EQ(GAMESTATE, kStatePlaying);
   EXPECT_TRUE(PLAYER->link.Linked());
   headless->clock->Advance(600);
   LevelUpdate();
-  EXPECT_EQ(GAMESTATE, 0);
+  EXPECT_EQ(GAMESTATE, kStateMenu);
   EXPECT_FALSE(PLAYER->link.Linked());  // so the menu offers no "Resume"
   EXPECT_EQ(STATS->level, 101);
 }

@@ -125,7 +125,7 @@ TEST_F(Background, OneSparkleAStepAroundTheHighlightedButton) {
     EXPECT_TRUE(p->pImg == nullptr || p->pImg == DOTB);
   }
   // The name-entry state makes no sparkles.
-  GAMESTATE = 6;
+  GAMESTATE = kStateNameEntry;
   h.clock->SetAdvancePerRead(0);
   h.clock->Set(359 * 1000 + 270);  // sine -1: a firework only 1 in 62 steps
   const size_t before = Particles();
@@ -134,7 +134,7 @@ TEST_F(Background, OneSparkleAStepAroundTheHighlightedButton) {
 }
 
 TEST_F(Background, FireworksComeInFiveShapesOfFixedSize) {
-  GAMESTATE = 6;
+  GAMESTATE = kStateNameEntry;
   h.clock->SetAdvancePerRead(0);
   h.clock->Set(1);  // Int(60 sin 1 degree) = 1: a firework every step
   std::set<size_t> sizes;
@@ -153,7 +153,7 @@ TEST_F(Background, FireworksComeInFiveShapesOfFixedSize) {
 }
 
 TEST_F(Background, TheMouseTrailNeedsBothCoordinatesToChange) {
-  GAMESTATE = 6;
+  GAMESTATE = kStateNameEntry;
   h.clock->SetAdvancePerRead(0);
   h.clock->Set(270);  // sine -1: keep fireworks rare
   struct Step {

@@ -80,12 +80,12 @@ TEST_F(MenuLoop, EscapeOnEveryPageOpensTheQuitScreenWithYesHighlighted) {
   for (const Case& c : cases) {
     h.input = std::make_shared<platform::ScriptedInput>();
     platform::SetInputSource(h.input);
-    GAMESTATE = 0;
+    GAMESTATE = kStateMenu;
     std::vector<int> keys = c.keys;
     keys.push_back(kEscape);
     keys.push_back(kReturn);  // "Yes"
     Run(keys);
-    EXPECT_EQ(GAMESTATE, 4) << c.page;
+    EXPECT_EQ(GAMESTATE, kStateQuit) << c.page;
     EXPECT_TRUE(EndedByKeys()) << c.page;
   }
 }
@@ -98,10 +98,10 @@ TEST_F(MenuLoop, GameTypesStartFromTheGameTypeScreen) {
   for (const Case& c : cases) {
     h.input = std::make_shared<platform::ScriptedInput>();
     platform::SetInputSource(h.input);
-    GAMESTATE = 0;
+    GAMESTATE = kStateMenu;
     SKILL = 5;
     Run(c.keys);
-    EXPECT_EQ(GAMESTATE, 1);
+    EXPECT_EQ(GAMESTATE, kStateNewGame);
     EXPECT_EQ(SKILL, c.skill);
     EXPECT_TRUE(EndedByKeys());
   }
@@ -110,11 +110,11 @@ TEST_F(MenuLoop, GameTypesStartFromTheGameTypeScreen) {
 TEST_F(MenuLoop, ResumeIsOfferedOnlyWithAShipAndFindsTheGameWorldUnchanged) {
   // No ship: Up stays on "New Game", so Up and Return open the game-type screen.
   Run({kUp, kReturn, kReturn});
-  EXPECT_EQ(GAMESTATE, 1);
+  EXPECT_EQ(GAMESTATE, kStateNewGame);
 
   h.input = std::make_shared<platform::ScriptedInput>();
   platform::SetInputSource(h.input);
-  GAMESTATE = 0;
+  GAMESTATE = kStateMenu;
   PLAYER = MakeEntity<TPlayer>();
   TEnemy::Create(TEnemy::kFighter, -1, 30, 1.0f);
   TParticle::Create(100, 100, nullptr, 45, 1.0f)->NewPeriod(1000, 1, 1, 1, 1);
@@ -122,7 +122,7 @@ TEST_F(MenuLoop, ResumeIsOfferedOnlyWithAShipAndFindsTheGameWorldUnchanged) {
   ASSERT_EQ(before.size(), 6u);  // three objects, each also in the list of all entities
 
   Run({kUp, kReturn});  // "Resume"
-  EXPECT_EQ(GAMESTATE, 2);
+  EXPECT_EQ(GAMESTATE, kStatePlaying);
   EXPECT_TRUE(EndedByKeys());
   EXPECT_EQ(Take(GameWorld()), before);
   EXPECT_EQ(&CurrentWorld(), &GameWorld());
@@ -140,7 +140,7 @@ TEST_F(MenuLoop, ATerminateRequestLeavesWithoutALastFrame) {
     h.input->Add(InputEvent::MouseMove(320, 330), 100);
     h.input->Add(InputEvent::Terminate(), 500);
     DoMenu();
-    EXPECT_EQ(GAMESTATE, 4);
+    EXPECT_EQ(GAMESTATE, kStateQuit);
     const auto& records = h.recorder->records;
     size_t lastFlip = 0;
     int flips = 0;
@@ -178,9 +178,9 @@ TEST_F(MenuLoop, MusicOfTheTwoStatesAndSilenceOfTheMenuWorld) {
   score->calls.clear();
   h.input = std::make_shared<platform::ScriptedInput>();
   platform::SetInputSource(h.input);
-  GAMESTATE = 6;
+  GAMESTATE = kStateNameEntry;
   Run({kEscape, kReturn});
-  EXPECT_EQ(GAMESTATE, 4);
+  EXPECT_EQ(GAMESTATE, kStateQuit);
   EXPECT_EQ(score->calls,
             (std::vector<std::string>{"position 0", "paused 0 sound 1", "paused 1 sound 0"}));
   EXPECT_EQ(music->calls, (std::vector<std::string>{"paused 0 sound 0", "paused 1 sound 0"}));

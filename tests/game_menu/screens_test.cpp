@@ -58,7 +58,7 @@ TEST_F(Screens, EveryButtonLeadsWhereItSays) {
     ASSERT_TRUE(TMButton::current) << c.chosen;
     EXPECT_EQ(TMButton::current->name, c.highlighted) << c.chosen;
     EXPECT_EQ(TEXTSCROLL, c.scroll) << c.chosen;
-    EXPECT_EQ(GAMESTATE, 0) << c.chosen;
+    EXPECT_EQ(GAMESTATE, kStateMenu) << c.chosen;
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(Screens, ActionsThatLeaveTheMenu) {
     int state, skill;
   } cases[] = {{"mResume", 2, 7}, {"sNormal", 1, 1}, {"sEasy", 1, 0}, {"qYes", 4, 7}};
   for (const Case& c : cases) {
-    GAMESTATE = 0;
+    GAMESTATE = kStateMenu;
     SKILL = 7;
     MenuAction(run, c.chosen);
     EXPECT_EQ(GAMESTATE, c.state) << c.chosen;

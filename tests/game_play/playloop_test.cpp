@@ -45,7 +45,7 @@ TEST_F(PlayLoopTest, EscapeOrSuspendLeavesForTheMenuBeforeAnythingIsDrawn) {
     for (int state : {2, 3, 5}) {
       GAMESTATE = state;
       PlayGame();
-      EXPECT_EQ(GAMESTATE, 0);
+      EXPECT_EQ(GAMESTATE, kStateMenu);
       EXPECT_EQ(Flips(), 0);
       EXPECT_TRUE(headless->recorder->Primitives().empty());
       EXPECT_EQ(Steps(), 0);
@@ -58,7 +58,7 @@ TEST_F(PlayLoopTest, ATerminateRequestFinishesItsFrameThatOnlyTakesThePlayTimeSt
   input->Add(InputEvent::Terminate());
   clock->Advance(5000);
   PlayGame();
-  EXPECT_EQ(GAMESTATE, 4);
+  EXPECT_EQ(GAMESTATE, kStateQuit);
   EXPECT_EQ(Flips(), 1);
   EXPECT_EQ(Steps(), 1);
   EXPECT_EQ(STATS->playTime, 0) << "the first frame only takes the stamp";
@@ -71,7 +71,7 @@ TEST_F(PlayLoopTest, LogicRunsAt50StepsASecondInTrainingAnd60InANormalGame) {
     SKILL = skill;
     input->AddAt(t0 + 1000, InputEvent::KeyDown(kEscape));
     PlayGame();
-    EXPECT_EQ(GAMESTATE, 0);
+    EXPECT_EQ(GAMESTATE, kStateMenu);
     EXPECT_NEAR(Steps(), rate, 2);
     EXPECT_GT(Flips(), 1);
     EXPECT_NEAR(static_cast<double>(STATS->playTime), 1000, 50);
@@ -82,7 +82,7 @@ TEST_F(PlayLoopTest, LosingTheShipRestartsTrainingAtOnce) {
   SKILL = 0;
   PLAYER->hp = 0;
   PlayGame();
-  EXPECT_EQ(GAMESTATE, 1);
+  EXPECT_EQ(GAMESTATE, kStateNewGame);
   EXPECT_EQ(Flips(), 1) << "the frame that sets state 1 is finished and drawn";
 }
 
@@ -92,7 +92,7 @@ TEST_F(PlayLoopTest, LosingTheShipInANormalGameShowsGameOverThenJudgesTheScore) 
   const uint32_t lost = clock->Now();
   PlayGame();
   // The empty local table takes any score: the name-entry page.
-  EXPECT_EQ(GAMESTATE, 6);
+  EXPECT_EQ(GAMESTATE, kStateNameEntry);
   EXPECT_GE(clock->Now() - lost, 5500u);
   EXPECT_LT(clock->Now() - lost, 5600u);
   EXPECT_TRUE(ADelay("endgame"));
@@ -142,7 +142,7 @@ TEST_F(PlayLoopTest, F11SavesAScreenshotOnlyIntoAnExistingFolder) {
   input->AddAt(t0 + 50, InputEvent::KeyDown(kEscape));
   PlayGame();
   EXPECT_FALSE(fs::exists("ScreenShots")) << "the folder is never created";
-  EXPECT_EQ(GAMESTATE, 0) << "the game went on to the Escape";
+  EXPECT_EQ(GAMESTATE, kStateMenu) << "the game went on to the Escape";
 
   SetUp();
   fs::create_directory("ScreenShots");
