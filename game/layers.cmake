@@ -12,13 +12,18 @@
 set(QX_GAME_LAYERS core model actors play ui pages menu app)
 
 # Run as a script (cmake -DGAME_DIR=<game folder> -P layers.cmake): fails, naming each file and
-# header, when a file includes a header of a higher layer or of a folder that is not a layer.
+# header, when a file includes a header of a higher layer or of a folder that is not a layer, or
+# a header of the libraries only the platform layer may use (SDL, OpenGL).
 if(CMAKE_SCRIPT_MODE_FILE AND GAME_DIR)
   set(faults "")
   foreach(layer ${QX_GAME_LAYERS})
     list(FIND QX_GAME_LAYERS ${layer} own)
     file(GLOB files ${GAME_DIR}/${layer}/*.cpp ${GAME_DIR}/${layer}/*.h)
     foreach(file ${files})
+      file(STRINGS ${file} thirdParty REGEX "^#include [<\"](SDL|GL/|GLES)")
+      foreach(line ${thirdParty})
+        string(APPEND faults "\n  ${file}: ${line}")
+      endforeach()
       file(STRINGS ${file} includes REGEX "^#include \"game/")
       foreach(line ${includes})
         string(REGEX REPLACE "^#include \"game/([^/\"]*)/?.*$" "\\1" target "${line}")
@@ -30,6 +35,6 @@ if(CMAKE_SCRIPT_MODE_FILE AND GAME_DIR)
     endforeach()
   endforeach()
   if(faults)
-    message(FATAL_ERROR "includes that run upward or outside the layers:${faults}")
+    message(FATAL_ERROR "includes that break the layering:${faults}")
   endif()
 endif()

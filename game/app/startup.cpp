@@ -20,7 +20,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "score_settings.h"
+#include "scores/buildsettings.h"
 #include "scores/highscore.h"
 
 namespace {
@@ -36,16 +36,10 @@ void DrawBanner(float alpha) {
   platform::Flip(1);
 }
 
-// The score key is never stored whole: the shuffled piece, put back in order, is the key that
-// unscrambles the sealed piece into the key itself.
-void BuildScoreKey() {
-  const std::string order = StringUnShuffle(QX_KEY_SHUFFLED);
-  TScore::Key(StringDeCrypt(QX_KEY_SEALED, order));
-}
-
 void LoadLocalScores() {
   HSFILE = TScoreTable::Create("", "highscores", 80);
-  HSONLINE = TScoreTable::Create(QX_SCORE_HOST, "/quarrix/highscore.php", QX_SCORE_PORT);
+  HSONLINE = TScoreTable::Create(ScoreServiceHost(), "/quarrix/highscore.php",
+                                 ScoreServicePort());
   try {
     HSFILE->Load("", 0, 0);
   } catch (const ScoreError&) {
@@ -143,7 +137,7 @@ void StartUp(const std::function<void()>& afterRegistration) {
   KEYS = InitKeys();
   MOUSE = InitMouse();
 
-  BuildScoreKey();
+  InstallScoreKey();
   LoadLocalScores();
 
   // Frame after loading: the banner at the fade-in's last alpha, alpha blending.

@@ -10,7 +10,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/system.h"
-#include "score_settings.h"
+#include "scores/buildsettings.h"
 #include "support/sformat/sformat.h"
 
 std::vector<std::shared_ptr<TStatsMap>>& TGameStats::levels = gSession.statsLevels;
@@ -25,11 +25,7 @@ namespace {
 // Hides the score in memory so that a memory editor cannot find or change it unnoticed; spread
 // from the build's memory key (a build setting that is never shown).
 uint32_t MemoryKey() {
-  static const uint32_t key = [] {
-    uint32_t k = 0x811C9DC5u;
-    for (const char* c = QX_MEMORY_KEY; *c; ++c) k = (k ^ static_cast<uint8_t>(*c)) * 0x01000193u;
-    return k | 1u;
-  }();
+  static const uint32_t key = ScoreMemoryKey();
   return key;
 }
 
