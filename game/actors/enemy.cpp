@@ -43,6 +43,38 @@ constexpr KindLook kKinds[8] = {
     {0x9999AA, 35, 1000, 5, 10, false, -1, 0, 0}     // room
 };
 
+// How each kind steers in one logic step. Forces in pixels per step per step (applied to the
+// velocity), speeds in pixels per step, angles in degrees, chances as 1 in N per step.
+struct KindSteer {
+  float thrust;        // along the heading: toward the ship (fighter, splitter), or the
+                       // minifighter's push while it jitters
+  float homingThrust;  // the minifighter's push while it homes
+  float topSpeed;      // the cap on the speed; 0 for none
+  int chance;          // bomber: a bomb on a beat; minifighter: a change of mode; hole: a spark
+  float jitterLow, jitterHigh;  // the minifighter's random push while it jitters
+  float spinUp;        // degrees per step added to the spin each step (the lit bomb)
+};
+
+constexpr KindSteer kSteer[8] = {
+    {0, 0, 0, 0, 0, 0, 0},              // bum: drifts
+    {0.08f, 0, 6, 0, 0, 0, 0},          // fighter
+    {0, 0, 0, 4, 0, 0, 0},              // bomber
+    {0, 0, 0, 0, 0, 0, 0.02f},          // bomb
+    {0.03f, 0, 3, 0, 0, 0, 0},          // splitter
+    {0.2f, 0.5f, 4, 10, 4, 15, 0},      // minifighter
+    {0, 0, 0, 5, 0, 0, 0},              // hole
+    {0, 0, 0, 0, 0, 0, 0}               // room: stands
+};
+
+constexpr int kBombBeat = 20;   // logic steps between the bomber's chances to drop a bomb
+constexpr int kDropMargin = 2;  // pixels inside the screen edge a bomber must be to drop one
+// The hole's sparks: off the heading by up to kSparkSpread degrees, kSparkSpeedLow to
+// kSparkSpeedHigh pixels per step, a fade-in of 10 to 20 steps and a fade-out of 240 to 270.
+constexpr float kSparkSpread = 1;
+constexpr float kSparkSpeedLow = 3, kSparkSpeedHigh = 4;
+constexpr int kSparkFadeInLow = 10, kSparkFadeInHigh = 20;
+constexpr int kSparkFadeOutLow = 240, kSparkFadeOutHigh = 270;
+
 constexpr int kBlastRadius = 50;      // the bomb's circle in the blast test
 constexpr int kCandidateRadius = 20;  // every candidate's circle: hit below 70 pixels apart
 
@@ -134,19 +166,21 @@ void TEnemy::DrawAll(double tween) {
 }
 
 void TEnemy::Steer(const TVector* target) {
+  const KindSteer& steer = kSteer[kind];
   switch (kind) {
     case kFighter: {
       if (target && Active()) heading = GetAngle(target->x, target->y);
-      TVector f = Polar(heading, 0.08f);
+      TVector f = Polar(heading, steer.thrust);
       ApplyForce(f);
-      CapSpeed(velocity, 6);
+      CapSpeed(velocity, steer.topSpeed);
       break;
     }
     case kBomber: {
       const int w = platform::GraphicsWidth(), h = platform::GraphicsHeight();
       const int64_t step = STATS ? STATS->spawnCounter : 0;
-      if (step % 20 == 0 && platform::Rand(1, 4) == 1 && Active() && position.x > 2 &&
-          position.x < w - 2 && position.y > 2 && position.y < h - 2) {
+      if (step % kBombBeat == 0 && platform::Rand(1, steer.chance) == 1 && Active() &&
+          position.x > kDropMargin && position.x < w - kDropMargin && position.y > kDropMargin &&
+          position.y < h - kDropMargin) {
         TEnemyPtr bomb = Create(kBomb, -1, 0, 1);
         if (bomb) bomb->SetPosition(position.x, position.y);
       }
@@ -154,46 +188,47 @@ void TEnemy::Steer(const TVector* target) {
     }
     case kBomb:
       life -= 1;
-      rotVel += 0.02f;
+      rotVel += steer.spinUp;
       if (life < 0) Collide(nullptr);
       break;
     case kSplitter:
       if (target) {
-        TVector f = Polar(static_cast<float>(platform::Int(GetAngle(target->x, target->y))), 0.03f);
+        TVector f =
+            Polar(static_cast<float>(platform::Int(GetAngle(target->x, target->y))), steer.thrust);
         ApplyForce(f);
       }
-      CapSpeed(velocity, 3);
+      CapSpeed(velocity, steer.topSpeed);
       break;
     case kMiniFighter: {
-      if (platform::Rand(1, 10) == 1) state = state == 0 ? 1 : 0;
+      if (platform::Rand(1, steer.chance) == 1) state = state == 0 ? 1 : 0;
       heading = target ? GetAngle(target->x, target->y)
                        : GetAngle(static_cast<float>(platform::MouseX()),
                                   static_cast<float>(platform::MouseY()));
       if (state == 0) {
         const float jitterAngle = RndF(0, 360);
-        const float jitterForce = RndF(4, 15);
+        const float jitterForce = RndF(steer.jitterLow, steer.jitterHigh);
         TVector jitter = Polar(jitterAngle, jitterForce);
         ApplyForce(jitter);
-        TVector f = Polar(heading, 0.2f);
+        TVector f = Polar(heading, steer.thrust);
         ApplyForce(f);
       } else {
-        TVector f = Polar(heading, 0.5f);
+        TVector f = Polar(heading, steer.homingThrust);
         ApplyForce(f);
       }
-      CapSpeed(velocity, 4);
+      CapSpeed(velocity, steer.topSpeed);
       break;
     }
     case kHole:
-      if (platform::Rand(1, 5) == 1) {
+      if (platform::Rand(1, steer.chance) == 1) {
         // A spiral: the emission point, at right angles to the heading, turns as the hole spins.
-        const float angle = heading + RndF(-1, 1);
-        const float speed = RndF(3, 4);
+        const float angle = heading + RndF(-kSparkSpread, kSparkSpread);
+        const float speed = RndF(kSparkSpeedLow, kSparkSpeedHigh);
         TParticlePtr p = TParticle::CreateFrom(position.x, position.y, *this, angle, speed, 90, 43);
         static const std::shared_ptr<TARGB> green = Packed(0x44FF44);
         static const std::shared_ptr<TARGB> violet = Packed(0x5555AA);
-        const int first = platform::Rand(10, 20);
+        const int first = platform::Rand(kSparkFadeInLow, kSparkFadeInHigh);
         p->NewPeriod(static_cast<float>(first), 0, 1, 1, 1, green, green);
-        const int second = platform::Rand(240, 270);
+        const int second = platform::Rand(kSparkFadeOutLow, kSparkFadeOutHigh);
         p->NewPeriod(static_cast<float>(second), 1, 0, 1, 1, green, violet);
       }
       break;

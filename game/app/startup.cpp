@@ -48,12 +48,10 @@ void LoadLocalScores() {
   if (HSFILE->list.Count() > 0) TGameStats::highScore = HSFILE->list.First()->score;
 }
 
-}  // namespace
+// The stages of start-up, in their order.
 
-void StartUp(const std::function<void()>& afterRegistration) {
-  RegisterGameAssets();
-  if (afterRegistration) afterRegistration();
-
+// The live settings, from config.ini where it has them, and the display they ask for.
+void OpenDisplay() {
   platform::SetAppTitle(kAppTitle);
   gfxParticlesStr = {"Low", "Normal", "High"};
   gfxDriverStr = {"OpenGL"};
@@ -61,31 +59,38 @@ void StartUp(const std::function<void()>& afterRegistration) {
   gfxVWait = 1;
   LoadConfig();
   SetGfxDriver(gfxDriver, gfxFullScreen);
+}
 
+void PrepareDevices() {
   platform::AutoMidHandle(true);
   platform::HideMouse();
   platform::SeedRnd(platform::MilliSecs());
   TSND::InitSFX();
   platform::FlushMouse();
   platform::FlushKeys();
+}
 
+// Fades the banner in and starts its hold.
+void FadeInBanner() {
   ZANTIV = LoadImage("incbin::gfx/zantiv.png", -1);
-  const int W = platform::GraphicsWidth();
-  const int H = platform::GraphicsHeight();
-
   float alpha = 0.0f;
   while (alpha <= 1.0f) {
     DrawBanner(alpha);
     alpha += kFadeStep;
   }
   TADelay::Make("banner", kBannerHoldMs);
+}
 
+void ShowLoading() {
   FONT = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 16, 4);
   platform::SetImageFont(FONT);
   platform::SetBlend(platform::ALPHABLEND);
-  DrawText("Loading...", W, H, 0x24);  // start colour, the fade-in's last alpha
+  // Start colour, the fade-in's last alpha.
+  DrawText("Loading...", platform::GraphicsWidth(), platform::GraphicsHeight(), 0x24);
   platform::Flip(-1);
+}
 
+void LoadFontsAndImages() {
   FONTMENU = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 24, 4);
   FONTSM = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 11, 4);
   FONTTEXT = platform::LoadImageFont("incbin::gfx/radiostars.ttf", 76, 4);
@@ -101,7 +106,9 @@ void StartUp(const std::function<void()>& afterRegistration) {
   iPoly::recycle = 1;
 
   LoadAtlas();
+}
 
+void LoadShapes() {
   QUARRIX = TEntity::LoadPoly("incbin::poly/quarrix.poly");
   QUARRIX->SetScale(20);
   QUARRIX->color = 0xAA8801;
@@ -115,7 +122,9 @@ void StartUp(const std::function<void()>& afterRegistration) {
     TEnemy::mPoly[i] = TEntity::LoadPoly(std::string("incbin::poly/") + enemyShapes[i] + ".poly");
   }
   TRoid::GenRoids();
+}
 
+void LoadSounds() {
   TEntity::sndDie[0] = LoadSFX("snd/boom.wav");
   TEntity::sndDie[1] = LoadSFX("snd/bigboom.wav");
   TEntity::sndDie[2] = LoadSFX("snd/playerboom.ogg");
@@ -132,17 +141,23 @@ void StartUp(const std::function<void()>& afterRegistration) {
   CLICK = LoadSFX("snd/click.wav");
   MUSIC = QueueSFX(LoadSFX("music/echos.ogg"), 0.5f, 0, 0);
   SCOREMUSIC = QueueSFX(LoadSFX("music/Fennik - Pressure.xm"), 0.7f, 0, 0);
+}
 
+void MakeTablesAndScores() {
   SKILLTXT = {"Basic Training", "Normal Game", "Hard"};
   KEYS = InitKeys();
   MOUSE = InitMouse();
 
   InstallScoreKey();
   LoadLocalScores();
+}
 
+// Holds the banner until its time is up or a key or button is pressed, then fades it out.
+void HoldAndFadeOutBanner() {
   // Frame after loading: the banner at the fade-in's last alpha, alpha blending.
   platform::Cls();
-  platform::DrawImage(ZANTIV, W / 2, H / 2 - 50, 0);
+  platform::DrawImage(ZANTIV, platform::GraphicsWidth() / 2, platform::GraphicsHeight() / 2 - 50,
+                      0);
   platform::Flip(1);
 
   // A key or button pressed and released since the flush ends the hold at once.
@@ -151,7 +166,7 @@ void StartUp(const std::function<void()>& afterRegistration) {
     platform::Delay(1);
   }
 
-  alpha = 1.0f;
+  float alpha = 1.0f;
   while (alpha >= 0.0f) {
     DrawBanner(alpha);
     alpha -= kFadeStep;
@@ -159,5 +174,21 @@ void StartUp(const std::function<void()>& afterRegistration) {
 
   platform::FlushMouse();
   platform::FlushKeys();
+}
+
+}  // namespace
+
+void StartUp(const std::function<void()>& afterRegistration) {
+  RegisterGameAssets();
+  if (afterRegistration) afterRegistration();
+  OpenDisplay();
+  PrepareDevices();
+  FadeInBanner();
+  ShowLoading();
+  LoadFontsAndImages();
+  LoadShapes();
+  LoadSounds();
+  MakeTablesAndScores();
+  HoldAndFadeOutBanner();
   STATS = std::make_shared<TGameStats>();
 }
