@@ -18,6 +18,7 @@ run: release
 
 testbuild: deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRIX_SANITIZE=ON \
+		-DQUARRIX_WERROR=ON \
 		-DQUARRIX_SCORE_HOST=127.0.0.1 -DQUARRIX_SCORE_PORT=47311 >/dev/null
 	cmake --build build/test -j $(JOBS)
 
