@@ -93,7 +93,7 @@ TEST_F(Replay, OneScriptFromOneSeedDrawsTheSameFramesAndAnotherSeedAnotherGame) 
       {2600, InputEvent::KeyUp(kUp)}};
   auto run = [&](int seed) {
     Play(seed, 700, script, 8000, 1);
-    EXPECT_EQ(GAMESTATE, 0) << "the game should last until the Escape";
+    EXPECT_EQ(GAMESTATE, kStateMenu) << "the game should last until the Escape";
     return FrameHashes(*headless->recorder);
   };
   // The first frame draws on from the drawing state the previous frame left, so every run
