@@ -68,7 +68,11 @@ int Capture(const ButtonListPtr& screen) {
       platform::FlushMouse();
       pending = 0;
     }
+    // GCC 12 at -O2 reports a false overlap in std::string's inlined copy (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (platform::GetLastKey() > 0) button->text = "0";  // a key cancels: no button
+#pragma GCC diagnostic pop
   }
   return pending;
 }

@@ -39,7 +39,11 @@ TPixmap SolidPixmap(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   TPixmap p;
   p.width = w;
   p.height = h;
+  // GCC 12 at -O2 reports a false overflow in the inlined vector insert (its bug 106199).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+#pragma GCC diagnostic pop
   return p;
 }
 

@@ -54,7 +54,11 @@ std::vector<std::string> FileLines(const std::string& bytes) {
 Rows TenDown() {
   Rows rows;
   for (int score = 100; score >= 10; score -= 10) {
+    // GCC 12 at -O2 reports a false overlap in std::string's inlined copy (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     rows.emplace_back("p" + std::to_string(score), score);
+#pragma GCC diagnostic pop
   }
   return rows;
 }
@@ -144,7 +148,11 @@ TEST_F(LocalTableTest, EqualScoresKeepTheirOrderAndNewOnesGoLast) {
 
 TEST_F(LocalTableTest, ReaderAcceptsLfEndingsBlankLinesAndLongFiles) {
   Rows twelve;
+  // GCC 12 at -O2 reports a false overlap in std::string's inlined copy (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = 1; i <= 12; ++i) twelve.emplace_back("n" + std::to_string(i), 1000 - i);
+#pragma GCC diagnostic pop
   WriteBytes(file_, PlainFile(twelve, "\n"));
   const Rows fromLf = Reload();
   WriteBytes(file_, "\r\n\n" + PlainFile(twelve, "\r\n\r\n") + "\n\r\n");
@@ -225,7 +233,11 @@ TEST_F(LocalTableTest, HugeFilesAreReadOnlyUpToTheBounds) {
   const size_t many = 10 * TScoreTable::kMaxLoadRecords;
   std::string bytes;
   for (size_t i = 0; i < many; ++i) {
+    // GCC 12 at -O2 reports a false overlap in std::string's inlined copy (its bug 105329).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     bytes += PlainLine("r" + std::to_string(i), std::to_string(i)) + "\r\n";
+#pragma GCC diagnostic pop
   }
   WriteBytes(file_, bytes);
   const Rows taken = Reload();
