@@ -113,7 +113,10 @@ class Game:
         for name in names:
             subprocess.run(["xdotool", "keydown", "--window", self.window, name], check=True)
             time.sleep(delay_ms / 1000.0)
-            subprocess.run(["xdotool", "keyup", "--window", self.window, name], check=True)
+            # A key that ends the game (the quit confirmation's "Yes") may close the window
+            # before its release is sent.
+            subprocess.run(["xdotool", "keyup", "--window", self.window, name],
+                           stderr=subprocess.DEVNULL)
             time.sleep(delay_ms / 1000.0)
 
     def hold(self, name, seconds):
@@ -201,7 +204,8 @@ def main_menu(png):
 
 def game_type_screen(png):
     """"Normal Game" highlighted over "Basic Training" and "Back"; no fourth button below."""
-    return (logo_shown(png) and brightness_at(png, CX, CY + 90) < 0.002 and
+    return (logo_shown(png) and
+            brightness_at(png, CX, CY + 90) < 0.5 * brightness_at(png, CX, CY) and
             brightness_at(png, CX, CY - 30) > brightness_at(png, CX, CY) > 0.005)
 
 

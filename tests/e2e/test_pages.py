@@ -85,10 +85,6 @@ def test_a_lost_game_is_named_saved_submitted_and_listed():
         game.wait_shot("pages-entry", name_entry, timeout=30, what="the name-entry page")
         enter_name(game, "Tester")
         game.key("Return")
-        game.wait_shot("pages-local-scores", lambda png: bright(TITLE)(png) and
-                       all(lit_fraction(png, *column) > 0.05 for column in FIRST_ROW),
-                       what="the new row on the local score page")
-
         local = game.wait_file("highscores", lambda text: text.count("\r\n") == 1)
         assert base64.b64encode(b"Tester").decode() in local, "name not in the score file"
         received = wait_until(lambda: open(submissions).read().splitlines()
@@ -98,6 +94,11 @@ def test_a_lost_game_is_named_saved_submitted_and_listed():
         name, score, version, length, level = received[0].split("\t")
         assert (name, version) == ("Tester", "1.0.2MacOs"), received[0]
         assert int(score) >= 0 and re.fullmatch(r"\d+:\d+:\d+", length) and int(level) >= 1
+        # The local page lists every record but those of score 0 (a ship lost before it hit
+        # anything).
+        game.wait_shot("pages-local-scores", lambda png: bright(TITLE)(png) and (
+            int(score) == 0 or all(lit_fraction(png, *column) > 0.05 for column in FIRST_ROW)),
+            what="the new row on the local score page")
 
         game.key("Return")  # "Show Online Scores": the service's rows rise into the band
         game.wait_shot("pages-online-scores", lambda png: bright(ONLINE_TITLE_START)(png) and

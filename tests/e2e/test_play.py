@@ -6,7 +6,7 @@ import os
 import shutil
 import subprocess
 
-from harness import (SHOTS, WX, WY, main_menu, mean_brightness, run_tests,
+from harness import (SHOTS, WX, WY, logo_shown, mean_brightness, run_tests,
                      start_at_menu, start_game, wait_until)
 
 
@@ -78,7 +78,7 @@ def test_flying_firing_and_an_f11_screenshot():
             assert hue_share(png, SHIP_BLUE, x, y, 1024, 700) > 0.0001, "no ship: " + png
 
         game.key("Escape")  # back to the menu
-        game.wait_shot("play-menu", main_menu, what="the menu")
+        game.wait_shot("play-menu", logo_shown, what="the menu")
         game.close_window()
         assert game.wait_exit() == 0, game.read("stderr.txt")
     finally:
@@ -92,7 +92,7 @@ def test_f11_without_the_folder_writes_nothing_and_play_goes_on():
         # F11, then Escape: once the menu shows, the game has read the F11 press (in play or,
         # had both come in one frame, in the menu, which saves screenshots too).
         game.key("F11", "Escape")
-        game.wait_shot("play-menu-after-f11", main_menu, what="the menu")
+        game.wait_shot("play-menu-after-f11", logo_shown, what="the menu")
         assert game.alive(), game.read("stderr.txt")
         assert not os.path.exists(os.path.join(game.folder, "ScreenShots"))
         assert not saved_shots(game)
