@@ -16,15 +16,20 @@ def quit_screen(png):
             brightness_at(png, CX, CY + 120) > brightness_at(png, CX, CY + 150) > 0.003)
 
 
+def open_game_types(game, main_shot):
+    """From a main menu with "New Game" highlighted, Return opens the game-type screen in its
+    place."""
+    main = game.screenshot(main_shot)
+    assert main_menu(main), "no main menu with New Game highlighted"
+    types = start_game(game, test=game_type_screen)
+    assert brightness_at(types, CX, CY + 90) < 0.5 * brightness_at(main, CX, CY + 90), \
+        "main menu buttons still shown"
+
+
 def test_keyboard_round_trip_through_both_game_types():
     game = start_at_menu()
     try:
-        main = game.screenshot("menu-main")
-        assert main_menu(main), "no main menu with New Game highlighted"
-
-        types = start_game(game, test=game_type_screen)  # "New Game": the game-type screen
-        assert brightness_at(types, CX, CY + 90) < 0.5 * brightness_at(main, CX, CY + 90), \
-            "main menu buttons still shown"
+        open_game_types(game, "menu-main")
 
         game.key("Return")  # "Normal Game" starts
         game.wait_shot("menu-normal-game", in_play, what="the normal game")
@@ -88,11 +93,7 @@ def test_mouse_hover_and_click():
 def test_return_at_once_chooses_new_game_with_the_pointer_outside():
     game = start_at_menu(pointer_in_window=False)
     try:
-        main = game.screenshot("menu-pointer-outside")
-        assert main_menu(main), "New Game is not the highlighted button"
-        types = start_game(game, test=game_type_screen)  # "New Game": the game-type screen
-        assert brightness_at(types, CX, CY + 90) < 0.5 * brightness_at(main, CX, CY + 90), \
-            "main menu buttons still shown"
+        open_game_types(game, "menu-pointer-outside")
         game.close_window()
         assert game.wait_exit() == 0, game.read("stderr.txt")
     finally:
