@@ -17,6 +17,7 @@ $QX_SHIPPED_GAME is the shipped executable, which reads neither.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -24,7 +25,10 @@ GAME = os.environ.get("QX_GAME", "")
 SHIPPED_GAME = os.environ.get("QX_SHIPPED_GAME", "")
 SCORE_SERVICE = os.environ.get("QX_SCORE_SERVICE", "")
 X11CLOSE = os.environ.get("QX_X11CLOSE", "")
-SHOTS = os.environ.get("QX_SHOTS", os.path.join(tempfile.gettempdir(), "quarrix-shots"))
+# One folder per script: scripts run in parallel and read their kept screenshots back.
+SHOTS = os.environ.get("QX_SHOTS") or os.path.join(
+    tempfile.gettempdir(), "quarrix-shots",
+    os.path.splitext(os.path.basename(sys.argv[0]))[0] or "interactive")
 
 # A normal game started from this seed with the pointer at POINTER (window pixels) and fire
 # held from its start aims at the level's roid as it drifts in; the roid and its pieces usually
@@ -160,7 +164,8 @@ class Game:
         png = wait_until(seen, timeout, what or name, every=0.05)
         os.makedirs(SHOTS, exist_ok=True)
         kept = os.path.join(SHOTS, name + ".png")
-        shutil.copyfile(png, kept)
+        shutil.copyfile(png, kept + ".part.png")  # never seen half-written
+        os.replace(kept + ".part.png", kept)
         return kept
 
     def wait_file(self, name, test, timeout=30):
@@ -336,7 +341,6 @@ def lit_fraction(png, x, y, w, h, level="15%"):
 
 def run_tests(tests):
     """Runs each test function; prints a closing 'N passed, N failed' line; exits non-zero on failure."""
-    import sys
     import traceback
     passed = failed = 0
     for test in tests:
