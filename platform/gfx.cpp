@@ -457,6 +457,7 @@ void ResetDrawState() {
   GfxGlobals& g = G();
   g.state = DrawState{};
   g.autoMidHandle = false;
+  g.pacing = false;  // the next paced flip starts a new rhythm from the clock's reading then
   if (g.open) {
     g.state.viewportW = g.mode.width;
     g.state.viewportH = g.mode.height;

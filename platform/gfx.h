@@ -99,7 +99,8 @@ RenderBackend* CurrentRenderBackend();
 // --- State (readable back exactly) ----------------------------------------------------------
 // Every setting below back to its start value (white, opaque, mask blend, no rotation, scale 1,
 // handle and origin 0, no font, automatic mid handle off); the viewport becomes the whole open
-// display. The display itself, its mode and the backend stay.
+// display; flip pacing starts again at the next paced flip. The display itself, its mode and
+// the backend stay.
 void ResetDrawState();
 void SetColor(int r, int g, int b);
 void GetColor(int& r, int& g, int& b);

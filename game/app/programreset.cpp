@@ -9,6 +9,7 @@
 #include "game/pages/pagehelpers.h"
 #include "platform/gfx.h"
 #include "support/poly/poly.h"
+#include "support/trl/trl.h"
 
 void ResetProgramState() {
   // The worlds first: their entities' Remove still counts them off and pools their parts;
@@ -29,5 +30,6 @@ void ResetProgramState() {
   ResetLifetimes();
   ResetColorShift();
   ResetMouseTrail();
+  TRL::ResetMeters();  // the play loop paces itself by the frame meter's reading
   platform::ResetDrawState();
 }

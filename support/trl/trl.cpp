@@ -81,6 +81,7 @@ void TRL::SetUpdateRate(double rate) {
 }
 
 int TRL::GetFPS() { return frameMeter.Tick(); }
+void TRL::ResetMeters() { frameMeter = logicMeter = Meter{}; }
 
 int TRL::GetGameLogicFrames() { return logicMeter.Tick(); }
 

@@ -35,6 +35,7 @@ class TRL {
   int GetFPS();              // one tick of the frame meter; call once per drawn frame
   int GetGameLogicFrames();  // one tick of the logic meter; Update calls it after each step
   void ResetCounters();      // drops any backlog: the next Update runs one step
+  static void ResetMeters();  // both meters back to not started, reading 0 (program reset)
   static double GetTween(double oldValue, double newValue, double t) {
     return oldValue + (newValue - oldValue) * t;
   }

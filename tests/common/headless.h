@@ -31,7 +31,8 @@ namespace qxtest {
 
 class Headless {
  public:
-  explicit Headless(uint32_t clockStart = 100000, uint32_t msPerRead = 1) {
+  explicit Headless(uint32_t clockStart = 100000, uint32_t msPerRead = 1)
+      : clockStart(clockStart) {
     clock = std::make_shared<platform::FakeClock>(clockStart, msPerRead);
     platform::SetClock(clock);
     input = std::make_shared<platform::ScriptedInput>();
@@ -62,6 +63,7 @@ class Headless {
     }
   }
 
+  const uint32_t clockStart;  // ms; the reading every fresh start-up begins from
   std::shared_ptr<platform::FakeClock> clock;
   std::shared_ptr<platform::ScriptedInput> input;
   std::shared_ptr<platform::RecordingBackend> recorder;
@@ -85,6 +87,9 @@ class StartedGame : public ::testing::Test {
   // reading while start-up runs.
   static void FreshGame() {
     headless->EmptyFolder();
+    // Start-up seeds the random generator from the clock (the roids' outline bank comes from
+    // it): every fresh start reads the same clock, whichever tests ran before.
+    headless->clock->Set(headless->clockStart);
     headless->clock->SetAdvancePerRead(1);
     ResetProgramState();
     StartUp();

@@ -96,9 +96,6 @@ TEST_F(Replay, OneScriptFromOneSeedDrawsTheSameFramesAndAnotherSeedAnotherGame) 
     EXPECT_EQ(GAMESTATE, kStateMenu) << "the game should last until the Escape";
     return FrameHashes(*headless->recorder);
   };
-  // The first frame draws on from the drawing state the previous frame left, so every run
-  // compared follows the same run before it.
-  run(2024);
   const std::vector<uint64_t> first = run(2024);
   ASSERT_GT(first.size(), 30u);
   EXPECT_EQ(run(2024), first);
