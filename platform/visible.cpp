@@ -11,17 +11,25 @@ namespace platform {
 
 namespace {
 
-// Thresholds of the visible parts: half a level times 2^k, k = 0 .. kReachSteps - 1 (the last,
-// 256 levels, is beyond any texel).
-constexpr int kReachSteps = 10;
+// Thresholds of the visible parts, in half levels: 2^(k/4), k = 0 .. kReachSteps - 1 (the
+// last, 2^9.75 half levels, is beyond any texel).
+constexpr int kReachSteps = 40;
+const double* Thresholds() {
+  static const double* const at = [] {
+    static double t[kReachSteps];
+    for (int k = 0; k < kReachSteps; ++k) t[k] = std::exp2(k / 4.0);
+    return t;
+  }();
+  return at;
+}
 
 struct Box {
   float l = 0, t = 0, r = 1, b = 1;
   bool empty = false;
 };
 
-// One frame's boxes. light[k]: the box of the texels that may add at least half a level times
-// 2^k under additive blending at full gain (largest colour channel times alpha); alpha[k]: the
+// One frame's boxes. light[k]: the box of the texels that may add at least threshold k
+// under additive blending at full gain (largest colour channel times alpha); alpha[k]: the
 // same for alpha-based blends (alpha).
 struct FrameReach {
   Box light[kReachSteps], alpha[kReachSteps];
@@ -67,7 +75,7 @@ FrameReach MeasureReach(const TImage& image, const TexelRect& rect) {
       // additive blending, alpha levels under alpha blending.
       const double reach[2] = {2.0 * colour * alpha / 255, 2.0 * alpha};
       for (int kind = 0; kind < 2; ++kind) {
-        for (int k = 0; k < kReachSteps && reach[kind] >= static_cast<double>(1 << k); ++k) {
+        for (int k = 0; k < kReachSteps && reach[kind] >= Thresholds()[k]; ++k) {
           lo[kind][k][0] = std::min(lo[kind][k][0], bx);
           hi[kind][k][0] = std::max(hi[kind][k][0], bx);
           lo[kind][k][1] = std::min(lo[kind][k][1], by);
@@ -122,10 +130,10 @@ bool VisibleTexels(const TImage& image, long x0, long y0, long x1, long y1, int 
     if (kept.size() >= FrameReaches::kMaxKept) kept.clear();
     at = kept.emplace(rect, MeasureReach(image, rect)).first;
   }
-  // The largest k with 2^k * gain <= 1: outside box k a texel adds under 2^k half levels at
-  // full gain, so under half a level at this gain.
+  // The largest k with threshold k times gain at most 1: outside box k a texel adds under
+  // threshold k half levels at full gain, so under half a level at this gain.
   int k = 0;
-  while (k + 1 < kReachSteps && static_cast<float>(1 << (k + 1)) * gain <= 1) ++k;
+  while (k + 1 < kReachSteps && Thresholds()[k + 1] * gain <= 1) ++k;
   const Box& box = (blend == LIGHTBLEND ? at->second.light : at->second.alpha)[k];
   if (box.empty) return false;
   part[0] = box.l;
