@@ -33,9 +33,13 @@ constexpr int kDirection[kDirections][2] = {{1, 0}, {0, 1},  {1, 1},  {1, -1},
 
 // What can show at one threshold (see MeasureReach), by the least and greatest a X + b Y over
 // it for each direction (a, b), X and Y in texels from the frame's top left corner.
+struct OutlineSteps;
 struct Reach {
   double lo[kDirections] = {}, hi[kDirections] = {};
   bool empty = true;
+  // Its outlines over the frame's whole run (as sprites are drawn), by the run's direction:
+  // [x reversed + 2 * y reversed]. Worked out when first needed.
+  mutable std::shared_ptr<OutlineSteps> whole[4];
 };
 
 // One frame's reaches. light[k]: what may add at least threshold k under additive blending at
@@ -205,24 +209,28 @@ Fit ReachOf(const TImage* image, long x0, long y0, long x1, long y1, int blend, 
   return reach->empty ? Fit::kNothing : Fit::kCut;
 }
 
-// Vertex a moved towards b by t (0..1): position, texture coordinate and colour, as the
-// rasteriser would interpolate them across a parallelogram; exactly a at 0 and b at 1.
-GfxVertex Mix(const GfxVertex& a, const GfxVertex& b, float t) {
-  if (t <= 0) return a;
-  if (t >= 1) return b;
-  auto mix = [t](float p, float q) { return p + (q - p) * t; };
-  auto mix8 = [t](uint8_t p, uint8_t q) {
-    return static_cast<uint8_t>(std::lround(p + (static_cast<float>(q) - p) * t));
+// The point (s, t) of the parallelogram q (corners in order around), q0 + (q1 - q0) s +
+// (q3 - q0) t: position, texture coordinate and colour, as the rasteriser interpolates them
+// across it; exactly the corners at 0 and 1.
+GfxVertex At(const GfxVertex* q, double s, double t) {
+  auto at = [s, t](float p0, float p1, float p3) {
+    return static_cast<float>(p0 + (static_cast<double>(p1) - p0) * s +
+                              (static_cast<double>(p3) - p0) * t);
+  };
+  auto at8 = [s, t](uint8_t p0, uint8_t p1, uint8_t p3) {
+    if (p0 == p1 && p0 == p3) return p0;
+    const double v = p0 + (static_cast<double>(p1) - p0) * s + (static_cast<double>(p3) - p0) * t;
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
   };
   GfxVertex out;
-  out.x = mix(a.x, b.x);
-  out.y = mix(a.y, b.y);
-  out.u = mix(a.u, b.u);
-  out.v = mix(a.v, b.v);
-  out.r = mix8(a.r, b.r);
-  out.g = mix8(a.g, b.g);
-  out.b = mix8(a.b, b.b);
-  out.a = mix8(a.a, b.a);
+  out.x = at(q[0].x, q[1].x, q[3].x);
+  out.y = at(q[0].y, q[1].y, q[3].y);
+  out.u = at(q[0].u, q[1].u, q[3].u);
+  out.v = at(q[0].v, q[1].v, q[3].v);
+  out.r = at8(q[0].r, q[1].r, q[3].r);
+  out.g = at8(q[0].g, q[1].g, q[3].g);
+  out.b = at8(q[0].b, q[1].b, q[3].b);
+  out.a = at8(q[0].a, q[1].a, q[3].a);
   return out;
 }
 
@@ -287,18 +295,26 @@ struct Outline {
 
   // Keeps the part where a * s + b * t >= c (Sutherland-Hodgman on one edge).
   void Keep(double a, double b, double c) {
-    Outline out;
+    double ks[kMax], kt[kMax];
+    int kn = 0;
+    auto add = [&](double si, double ti) {
+      if (kn == kMax) return;  // cannot happen: each cut adds at most one corner
+      if (kn > 0 && Same(ks[kn - 1], kt[kn - 1], si, ti)) return;
+      ks[kn] = si, kt[kn] = ti, ++kn;
+    };
     for (int i = 0; i < n; ++i) {
       const int j = (i + 1) % n;
       const double fi = a * s[i] + b * t[i] - c, fj = a * s[j] + b * t[j] - c;
-      if (fi >= 0) out.Add(s[i], t[i]);
+      if (fi >= 0) add(s[i], t[i]);
       if ((fi >= 0) != (fj >= 0)) {
         const double k = fi / (fi - fj);
-        out.Add(s[i] + (s[j] - s[i]) * k, t[i] + (t[j] - t[i]) * k);
+        add(s[i] + (s[j] - s[i]) * k, t[i] + (t[j] - t[i]) * k);
       }
     }
-    if (out.n >= 2 && Same(out, out.n - 1, 0)) --out.n;
-    *this = out;
+    if (kn >= 2 && Same(ks[kn - 1], kt[kn - 1], ks[0], kt[0])) --kn;
+    std::copy(ks, ks + kn, s);
+    std::copy(kt, kt + kn, t);
+    n = kn;
   }
 
   double Area() const {
@@ -311,14 +327,16 @@ struct Outline {
   }
 
  private:
-  static bool Same(const Outline& o, int i, int j) {
-    return std::abs(o.s[i] - o.s[j]) < 1e-9 && std::abs(o.t[i] - o.t[j]) < 1e-9;
+  static bool Same(double s0, double t0, double s1, double t1) {
+    return std::abs(s0 - s1) < 1e-9 && std::abs(t0 - t1) < 1e-9;
   }
-  void Add(double si, double ti) {
-    if (n == kMax) return;  // cannot happen: each cut adds at most one corner
-    s[n] = si, t[n] = ti;
-    if (n == 0 || !Same(*this, n, n - 1)) ++n;
-  }
+};
+
+// The outlines of what can show over one run of texels: the box, the octagon and the 16 sides,
+// each cut from the one before, with their areas (in fractions of the quad).
+struct OutlineSteps {
+  Outline step[3];
+  double area[3] = {};
 };
 
 // Each step from the box to the octagon and on to 16 sides costs four more triangles; a step
@@ -341,28 +359,49 @@ Fit QuadOutline(const GfxVertex* q, const TImage& image, int blend, float colour
       ReachOf(&image, x.first, y.first, x.last, y.last, blend, colour, alpha, reach);
   if (fit != Fit::kCut) return fit;
   // Each bound a X + b Y of the reach is a line in (s, t).
-  const double xs = x.Start(), xk = x.Slope(), ys = y.Start(), yk = y.Slope();
-  auto bound = [&](Outline& o, int d) {
-    const double a = kDirection[d][0], b = kDirection[d][1];
-    o.Keep(a * xk, b * yk, reach->lo[d] - a * xs - b * ys);
-    o.Keep(-a * xk, -b * yk, -(reach->hi[d] - a * xs - b * ys));
+  auto work = [&x, &y, reach](OutlineSteps& steps) {
+    const double xs = x.Start(), xk = x.Slope(), ys = y.Start(), yk = y.Slope();
+    auto bound = [&](Outline& o, int d) {
+      const double a = kDirection[d][0], b = kDirection[d][1];
+      o.Keep(a * xk, b * yk, reach->lo[d] - a * xs - b * ys);
+      o.Keep(-a * xk, -b * yk, -(reach->hi[d] - a * xs - b * ys));
+    };
+    steps.step[0] = Outline::Whole();
+    bound(steps.step[0], 0);
+    bound(steps.step[0], 1);
+    for (int i = 1; i < 3; ++i) {
+      steps.step[i] = steps.step[i - 1];
+      if (steps.step[i].n >= 3) {
+        bound(steps.step[i], 2 * i);
+        bound(steps.step[i], 2 * i + 1);
+      }
+    }
+    for (int i = 0; i < 3; ++i) steps.area[i] = steps.step[i].Area();
   };
+  OutlineSteps here;
+  const OutlineSteps* steps = &here;
+  if (x.lo == static_cast<float>(x.first) && x.hi == static_cast<float>(x.last) &&
+      y.lo == static_cast<float>(y.first) && y.hi == static_cast<float>(y.last)) {
+    std::shared_ptr<OutlineSteps>& kept = reach->whole[(x.reversed ? 1 : 0) + (y.reversed ? 2 : 0)];
+    if (!kept) {
+      kept = std::make_shared<OutlineSteps>();
+      work(*kept);
+    }
+    steps = kept.get();
+  } else {
+    work(here);
+  }
+  // The octagon, then the 16 sides, each while it pays.
   const double quadArea = std::abs((q[1].x - q[0].x) * (q[3].y - q[0].y) -
                                    (q[1].y - q[0].y) * (q[3].x - q[0].x));
-  out = Outline::Whole();
-  bound(out, 0);
-  bound(out, 1);
-  // The octagon, then the 16 sides, each while it pays.
-  for (const int step : {2, 4}) {
-    if (out.n < 3) break;
-    Outline cut = out;
-    bound(cut, step);
-    bound(cut, step + 1);
-    if ((out.Area() - cut.Area()) * quadArea < kWorthCutting) break;
-    out = cut;
+  int i = 0;
+  while (i < 2 && steps->step[i].n >= 3 &&
+         (steps->area[i] - steps->area[i + 1]) * quadArea >= kWorthCutting) {
+    ++i;
   }
+  out = steps->step[i];
   if (out.n < 3) return Fit::kNothing;
-  return out.n == 4 && out.Area() >= 1 - 1e-9 ? Fit::kWhole : Fit::kCut;
+  return out.n == 4 && steps->area[i] >= 1 - 1e-9 ? Fit::kWhole : Fit::kCut;
 }
 
 // Appends the quad q (corners in order around) as two triangles.
@@ -404,12 +443,9 @@ void AddVisibleQuad(const GfxVertex* q, const TImage* image, int blend, Triangle
     AddQuad(q, mesh);
     return;
   }
-  // The point (s, t) of the parallelogram: q0 + (q1 - q0) s + (q3 - q0) t, as a fan.
+  // The outline's corners, as a fan.
   const auto base = static_cast<uint32_t>(mesh.vertices.size());
-  for (int i = 0; i < outline.n; ++i) {
-    const auto s = static_cast<float>(outline.s[i]), t = static_cast<float>(outline.t[i]);
-    mesh.vertices.push_back(Mix(Mix(q[0], q[1], s), Mix(q[3], q[2], s), t));
-  }
+  for (int i = 0; i < outline.n; ++i) mesh.vertices.push_back(At(q, outline.s[i], outline.t[i]));
   for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(outline.n); ++i) {
     for (uint32_t k : {0u, i, i + 1}) mesh.indices.push_back(base + k);
   }
