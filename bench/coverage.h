@@ -117,9 +117,7 @@ class Coverage {
     double x0, y0, x1, y1;
     Scissor(r.state, x0, y0, x1, y1);
     if (x1 <= x0 || y1 <= y0) return 0;
-    std::vector<platform::GfxVertex> v = r.vertices;
-    v.resize(platform::TrimToVisible(r.primitive, v.data(), v.size(), r.image, r.blend));
-    auto pt = [&v](size_t i) { return Pt{v[i].x, v[i].y}; };
+    const std::vector<platform::GfxVertex>& v = r.vertices;
     double area = 0;
     switch (r.primitive) {
       case platform::Primitive::kPoints:
@@ -135,16 +133,16 @@ class Coverage {
         break;
       }
       case platform::Primitive::kTriangleStrip:
-        for (size_t i = 0; i + 2 < v.size(); ++i) {
-          area += ClippedArea(pt(i), pt(i + 1), pt(i + 2), x0, y0, x1, y1);
+      case platform::Primitive::kQuads: {
+        platform::TriangleMesh mesh;
+        platform::AddVisibleTriangles(r.primitive, v.data(), v.size(), r.image, r.blend, mesh);
+        auto pt = [&mesh](uint32_t i) { return Pt{mesh.vertices[i].x, mesh.vertices[i].y}; };
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+          area += ClippedArea(pt(mesh.indices[i]), pt(mesh.indices[i + 1]),
+                              pt(mesh.indices[i + 2]), x0, y0, x1, y1);
         }
         break;
-      case platform::Primitive::kQuads:
-        for (size_t q = 0; q + 3 < v.size(); q += 4) {
-          area += ClippedArea(pt(q), pt(q + 1), pt(q + 2), x0, y0, x1, y1) +
-                  ClippedArea(pt(q), pt(q + 2), pt(q + 3), x0, y0, x1, y1);
-        }
-        break;
+      }
     }
     return area;
   }

@@ -143,7 +143,7 @@ class GlBackend : public RenderBackend {
   BatchKey key_;
   std::vector<GfxVertex> vertices_;
   std::vector<GLuint> indices_;
-  std::vector<GfxVertex> trimmed_;  // the primitive being submitted, cut to what can show
+  TriangleMesh visible_;  // the strip or quads being submitted, cut to what can show
   int drawCalls_ = 0;
   int lastFrameDrawCalls_ = 0;
 };
@@ -370,11 +370,14 @@ void GlBackend::Submit(Primitive primitive, const GfxVertex* vertices, size_t co
       break;
   }
   if (count == 0) return;
-  // Only what can show is rasterised (visible.h).
-  trimmed_.assign(vertices, vertices + count);
-  count = TrimToVisible(primitive, trimmed_.data(), count, image, state.blend);
-  if (count == 0) return;
-  vertices = trimmed_.data();
+  const bool triangles = key.mode == GL_TRIANGLES;
+  if (triangles) {
+    // Only what can show is rasterised (visible.h).
+    visible_.vertices.clear();
+    visible_.indices.clear();
+    AddVisibleTriangles(primitive, vertices, count, image, state.blend, visible_);
+    if (visible_.indices.empty()) return;
+  }
   key.texture = TextureFor(image);
   key.blend = state.blend;
   key.lineWidth = state.lineWidth > 0 && std::isfinite(state.lineWidth) ? state.lineWidth : 1;
@@ -383,34 +386,19 @@ void GlBackend::Submit(Primitive primitive, const GfxVertex* vertices, size_t co
     Flush();
     key_ = key;
   }
-  GLuint base = static_cast<GLuint>(vertices_.size());
-  vertices_.insert(vertices_.end(), vertices, vertices + count);
-  switch (primitive) {
-    case Primitive::kPoints:
-    case Primitive::kLines:
-      // Pixel centres, so that a point or line at integer coordinates lights that pixel.
-      for (size_t i = base; i < vertices_.size(); ++i) {
-        vertices_[i].x += 0.5f;
-        vertices_[i].y += 0.5f;
-      }
-      for (GLuint i = 0; i < count; ++i) indices_.push_back(base + i);
-      break;
-    case Primitive::kTriangleStrip:
-      for (GLuint i = 0; i + 2 < count; ++i) {
-        // Keep every triangle's winding the same as the strip's first.
-        bool odd = (i & 1) != 0;
-        indices_.push_back(base + i + (odd ? 1 : 0));
-        indices_.push_back(base + i + (odd ? 0 : 1));
-        indices_.push_back(base + i + 2);
-      }
-      break;
-    case Primitive::kQuads:
-      for (GLuint q = 0; q < count; q += 4) {
-        const GLuint tri[6] = {0, 1, 2, 0, 2, 3};
-        for (GLuint t : tri) indices_.push_back(base + q + t);
-      }
-      break;
+  const auto base = static_cast<GLuint>(vertices_.size());
+  if (triangles) {
+    vertices_.insert(vertices_.end(), visible_.vertices.begin(), visible_.vertices.end());
+    for (uint32_t i : visible_.indices) indices_.push_back(base + i);
+    return;
   }
+  // Points and lines, at pixel centres, so that one at integer coordinates lights that pixel.
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  for (size_t i = base; i < vertices_.size(); ++i) {
+    vertices_[i].x += 0.5f;
+    vertices_[i].y += 0.5f;
+  }
+  for (GLuint i = 0; i < count; ++i) indices_.push_back(base + i);
 }
 
 void GlBackend::ApplyBlend(int blend) {
@@ -470,10 +458,17 @@ void GlBackend::Flush() {
 
 void GlBackend::Clear(const DrawState& state) {
   if (context_ == nullptr) return;
-  Flush();
-  BeginFrame();
   int scissor[4];
   ScissorFor(state, scissor);
+  if (scissor[0] == 0 && scissor[1] == 0 && scissor[2] == width_ && scissor[3] == height_) {
+    // The whole picture is cleared: what is still batched would never show (images drawn as
+    // they load, before the next frame's clear), so it is not drawn at all.
+    vertices_.clear();
+    indices_.clear();
+  } else {
+    Flush();
+  }
+  BeginFrame();
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
   glClearColor(std::clamp(state.clsR, 0, 255) / 255.0f, std::clamp(state.clsG, 0, 255) / 255.0f,

@@ -6,25 +6,47 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Thresholds of the visible parts: half a level times 2^k, k = 0 .. kReachSteps - 1 (the last,
-// 256 levels, is beyond any texel).
-constexpr int kReachSteps = 10;
+// Thresholds of the visible parts, in half levels: 2^(k/4), k = 0 .. kReachSteps - 1 (the
+// last, 2^9.75 half levels, is beyond any texel).
+constexpr int kReachSteps = 40;
+const double* Thresholds() {
+  static const double* const at = [] {
+    static double t[kReachSteps];
+    for (int k = 0; k < kReachSteps; ++k) t[k] = std::exp2(k / 4.0);
+    return t;
+  }();
+  return at;
+}
 
-struct Box {
-  float l = 0, t = 0, r = 1, b = 1;
-  bool empty = false;
+// The directions (a, b) along which what can show is bounded (texels, y down): the two axes
+// give its box, the diagonals cut the box's corners (an octagon), and the steeper and flatter
+// ones cut those corners again (a round glow as a polygon of 16 sides).
+constexpr int kDirections = 8;
+constexpr int kDirection[kDirections][2] = {{1, 0}, {0, 1},  {1, 1},  {1, -1},
+                                            {2, 1}, {1, 2}, {2, -1}, {1, -2}};
+
+// What can show at one threshold (see MeasureReach), by the least and greatest a X + b Y over
+// it for each direction (a, b), X and Y in texels from the frame's top left corner.
+struct OutlineSteps;
+struct Reach {
+  double lo[kDirections] = {}, hi[kDirections] = {};
+  bool empty = true;
+  // Its outlines over the frame's whole run (as sprites are drawn), by the run's direction:
+  // [x reversed + 2 * y reversed]. Worked out when first needed.
+  mutable std::shared_ptr<OutlineSteps> whole[4];
 };
 
-// One frame's boxes. light[k]: the box of the texels that may add at least half a level times
-// 2^k under additive blending at full gain (largest colour channel times alpha); alpha[k]: the
-// same for alpha-based blends (alpha).
+// One frame's reaches. light[k]: what may add at least threshold k under additive blending at
+// full gain (largest colour channel times alpha); alpha[k]: the same for alpha-based blends
+// (alpha).
 struct FrameReach {
-  Box light[kReachSteps], alpha[kReachSteps];
+  Reach light[kReachSteps], alpha[kReachSteps];
 };
 
 // The texels x0 .. x1 - 1, y0 .. y1 - 1 of a texture, as a key.
@@ -35,58 +57,107 @@ struct TexelRect {
   }
 };
 
-// A filtered sample at a point p (in texels) mixes the 2 x 2 texels from floor(p - 0.5); an
-// unfiltered one takes the texel under p, which is among them. So the frame is read as blocks
-// of 2 x 2 texels (the block at (bx, by) serves the points from (bx + 0.5, by + 0.5), one texel
-// on each side), each counting its largest colour and largest alpha; near the texture's edge
-// the texels are clamped to it, as the sampler does. The blocks reach one texel beyond the
-// frame on each side: a sample at the frame's edge mixes in its neighbours.
+// Cells per texel along each axis, in which the frame is read: 4 (a quarter texel on a side)
+// while the frame has at most kCellBudget cells, else as many as fit, at least 1 (the squares
+// between texel centres; large pictures are few and seldom drawn faint).
+constexpr long kMostCellsPerTexel = 4;
+constexpr long kCellBudget = 1L << 17;
+
+// A filtered sample at a point p (in texels) mixes the 2 x 2 texels from floor(p - 0.5), by
+// weights linear in p between their centres; an unfiltered one takes the texel under p, which
+// is among them. So across the square between four texel centres each channel is the bilinear
+// blend of theirs, and across a smaller cell of that square it lies between the values at the
+// cell's corners. The frame is read as such cells, each counting the largest colour channel and
+// the largest alpha at its corners (the colour as the blend of each texel's largest channel,
+// which is no less); near the texture's edge the texels are clamped to it, as the sampler does.
+// The cells reach half a texel beyond the frame on each side: a sample at the frame's edge
+// mixes in its neighbours.
 FrameReach MeasureReach(const TImage& image, const TexelRect& rect) {
-  FrameReach out;
   const TPixmap& px = image.pixels;
   const long w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
-  long lo[2][kReachSteps][2], hi[2][kReachSteps][2];  // [light/alpha][k][x/y], in blocks
-  for (auto& kind : lo) for (auto& k : kind) k[0] = k[1] = w + h;
-  for (auto& kind : hi) for (auto& k : kind) k[0] = k[1] = -2;
-  auto texel = [&px](long x, long y) {
-    x = std::clamp<long>(x, 0, px.width - 1);
-    y = std::clamp<long>(y, 0, px.height - 1);
-    return &px.rgba[(static_cast<size_t>(y) * px.width + x) * 4];
-  };
-  for (long by = -1; by < h; ++by) {
-    for (long bx = -1; bx < w; ++bx) {
-      int colour = 0, alpha = 0;
-      for (long ty = by; ty <= by + 1; ++ty) {
-        for (long tx = bx; tx <= bx + 1; ++tx) {
-          const uint8_t* t = texel(rect.x0 + tx, rect.y0 + ty);
-          colour = std::max({colour, int{t[0]}, int{t[1]}, int{t[2]}});
-          alpha = std::max(alpha, int{t[3]});
-        }
+  // The texels -1 .. w across and -1 .. h down: largest colour channel and alpha.
+  const long tw = w + 2, th = h + 2;
+  std::vector<float> texColour(static_cast<size_t>(tw * th)), texAlpha(texColour.size());
+  for (long y = 0; y < th; ++y) {
+    for (long x = 0; x < tw; ++x) {
+      const long cx = std::clamp<long>(rect.x0 + x - 1, 0, px.width - 1);
+      const long cy = std::clamp<long>(rect.y0 + y - 1, 0, px.height - 1);
+      const uint8_t* t = &px.rgba[(static_cast<size_t>(cy) * px.width + cx) * 4];
+      texColour[static_cast<size_t>(y * tw + x)] = std::max({t[0], t[1], t[2]});
+      texAlpha[static_cast<size_t>(y * tw + x)] = t[3];
+    }
+  }
+  long cellsPerTexel = kMostCellsPerTexel;
+  while (cellsPerTexel > 1 && (w + 1) * (h + 1) * cellsPerTexel * cellsPerTexel > kCellBudget) {
+    --cellsPerTexel;
+  }
+  // The corners of the cells: (gx, gy) at X = -0.5 + gx / cellsPerTexel (Y alike), from the
+  // centre of texel -1 to that of texel w.
+  const long gw = (w + 1) * cellsPerTexel + 1, gh = (h + 1) * cellsPerTexel + 1;
+  std::vector<float> colour(static_cast<size_t>(gw * gh)), alpha(colour.size());
+  const auto cellSide = 1.0f / static_cast<float>(cellsPerTexel);
+  for (long gy = 0; gy < gh; ++gy) {
+    const long ty = std::min(gy / cellsPerTexel, th - 2);
+    const float fy = static_cast<float>(gy - ty * cellsPerTexel) * cellSide;
+    for (long gx = 0; gx < gw; ++gx) {
+      const long tx = std::min(gx / cellsPerTexel, tw - 2);
+      const float fx = static_cast<float>(gx - tx * cellsPerTexel) * cellSide;
+      auto blend = [&](const std::vector<float>& t) {
+        const size_t i = static_cast<size_t>(ty * tw + tx);
+        const float top = t[i] + (t[i + 1] - t[i]) * fx;
+        const float bottom = t[i + tw] + (t[i + tw + 1] - t[i + tw]) * fx;
+        return top + (bottom - top) * fy;
+      };
+      colour[static_cast<size_t>(gy * gw + gx)] = blend(texColour);
+      alpha[static_cast<size_t>(gy * gw + gx)] = blend(texAlpha);
+    }
+  }
+  // reached[kind][k]: the cells whose reach is at least threshold k but not k + 1.
+  Reach reached[2][kReachSteps];
+  const double side = cellSide;
+  for (long cy = 0; cy + 1 < gh; ++cy) {
+    for (long cx = 0; cx + 1 < gw; ++cx) {
+      float c = 0, a = 0;
+      for (long i : {cy * gw + cx, cy * gw + cx + 1, (cy + 1) * gw + cx, (cy + 1) * gw + cx + 1}) {
+        c = std::max(c, colour[static_cast<size_t>(i)]);
+        a = std::max(a, alpha[static_cast<size_t>(i)]);
       }
-      // What the block can add at full gain, in half levels: colour * alpha / 255 levels under
+      // What the cell can add at full gain, in half levels: colour * alpha / 255 levels under
       // additive blending, alpha levels under alpha blending.
-      const double reach[2] = {2.0 * colour * alpha / 255, 2.0 * alpha};
+      const double reach[2] = {2.0 * c * a / 255, 2.0 * a};
+      const double x0 = -0.5 + cx * side, y0 = -0.5 + cy * side;
       for (int kind = 0; kind < 2; ++kind) {
-        for (int k = 0; k < kReachSteps && reach[kind] >= static_cast<double>(1 << k); ++k) {
-          lo[kind][k][0] = std::min(lo[kind][k][0], bx);
-          hi[kind][k][0] = std::max(hi[kind][k][0], bx);
-          lo[kind][k][1] = std::min(lo[kind][k][1], by);
-          hi[kind][k][1] = std::max(hi[kind][k][1], by);
+        int k = 0;
+        while (k < kReachSteps && reach[kind] >= Thresholds()[k]) ++k;
+        if (k == 0) continue;
+        Reach& r = reached[kind][k - 1];
+        for (int d = 0; d < kDirections; ++d) {
+          const double da = kDirection[d][0], db = kDirection[d][1];
+          const double at = da * x0 + db * y0;
+          const double lo = at + (std::min(0.0, da) + std::min(0.0, db)) * side;
+          const double hi = at + (std::max(0.0, da) + std::max(0.0, db)) * side;
+          r.lo[d] = r.empty ? lo : std::min(r.lo[d], lo);
+          r.hi[d] = r.empty ? hi : std::max(r.hi[d], hi);
         }
+        r.empty = false;
       }
     }
   }
+  // What reaches threshold k: the cells of k and of every higher threshold.
+  FrameReach out;
   for (int kind = 0; kind < 2; ++kind) {
-    for (int k = 0; k < kReachSteps; ++k) {
-      Box& box = (kind == 0 ? out.light : out.alpha)[k];
-      if (hi[kind][k][0] < -1) {
-        box.empty = true;
-        continue;
+    Reach* to = kind == 0 ? out.light : out.alpha;
+    Reach sum;
+    for (int k = kReachSteps - 1; k >= 0; --k) {
+      const Reach& r = reached[kind][k];
+      if (!r.empty) {
+        for (int d = 0; d < kDirections; ++d) {
+          sum.lo[d] = sum.empty ? r.lo[d] : std::min(sum.lo[d], r.lo[d]);
+          sum.hi[d] = sum.empty ? r.hi[d] : std::max(sum.hi[d], r.hi[d]);
+        }
+        sum.empty = false;
       }
-      box.l = static_cast<float>(std::max(0.0, lo[kind][k][0] + 0.5) / w);
-      box.t = static_cast<float>(std::max(0.0, lo[kind][k][1] + 0.5) / h);
-      box.r = static_cast<float>(std::min<double>(w, hi[kind][k][0] + 1.5) / w);
-      box.b = static_cast<float>(std::min<double>(h, hi[kind][k][1] + 1.5) / h);
+      to[k] = sum;
     }
   }
   return out;
@@ -101,60 +172,65 @@ struct FrameReaches {
   std::map<TexelRect, FrameReach> byRect;
 };
 
-bool VisibleTexels(const TImage& image, long x0, long y0, long x1, long y1, int blend,
-                   float colour, float alpha, float part[4]) {
-  part[0] = part[1] = 0;
-  part[2] = part[3] = 1;
+namespace {
+
+enum class Fit { kWhole, kCut, kNothing };
+
+// What of the texels (x0, y0) to (x1, y1) of the image can change the picture when drawn with
+// `blend` and vertex colours whose largest channel is at most `colour` and whose alpha is at
+// most `alpha` (both 0..1). kCut sets `reach` to what can; kWhole when any texel may show
+// (or the texels are not known: no image, an empty or odd rectangle); kNothing when none
+// can.
+Fit ReachOf(const TImage* image, long x0, long y0, long x1, long y1, int blend, float colour,
+            float alpha, const Reach*& reach) {
   // Solid and shade blending show every texel.
-  if (blend != LIGHTBLEND && blend != ALPHABLEND && blend != MASKBLEND) return true;
+  if (blend != LIGHTBLEND && blend != ALPHABLEND && blend != MASKBLEND) return Fit::kWhole;
   const float gain = blend == LIGHTBLEND ? colour * alpha : alpha;
-  if (!(gain > 0)) return false;
-  const TPixmap& px = image.pixels;
+  if (!(gain > 0)) return Fit::kNothing;
+  if (image == nullptr) return Fit::kWhole;
+  const TPixmap& px = image->pixels;
   if (px.rgba.size() != static_cast<size_t>(px.width) * px.height * 4 || x0 < 0 || y0 < 0 ||
       x0 >= x1 || y0 >= y1 || x1 > px.width || y1 > px.height) {
-    return true;
+    return Fit::kWhole;
   }
-  if (!image.reaches) image.reaches = std::make_shared<FrameReaches>();
-  auto& kept = image.reaches->byRect;
+  if (!image->reaches) image->reaches = std::make_shared<FrameReaches>();
+  auto& kept = image->reaches->byRect;
   const TexelRect rect{x0, y0, x1, y1};
   auto at = kept.find(rect);
   if (at == kept.end()) {
     if (kept.size() >= FrameReaches::kMaxKept) kept.clear();
-    at = kept.emplace(rect, MeasureReach(image, rect)).first;
+    at = kept.emplace(rect, MeasureReach(*image, rect)).first;
   }
-  // The largest k with 2^k * gain <= 1: outside box k a texel adds under 2^k half levels at
-  // full gain, so under half a level at this gain.
+  // The largest k with threshold k times gain at most 1: outside reach k a texel adds under
+  // threshold k half levels at full gain, so under half a level at this gain.
   int k = 0;
-  while (k + 1 < kReachSteps && static_cast<float>(1 << (k + 1)) * gain <= 1) ++k;
-  const Box& box = (blend == LIGHTBLEND ? at->second.light : at->second.alpha)[k];
-  if (box.empty) return false;
-  part[0] = box.l;
-  part[1] = box.t;
-  part[2] = box.r;
-  part[3] = box.b;
-  return true;
+  while (k + 1 < kReachSteps && Thresholds()[k + 1] * gain <= 1) ++k;
+  reach = &(blend == LIGHTBLEND ? at->second.light : at->second.alpha)[k];
+  return reach->empty ? Fit::kNothing : Fit::kCut;
 }
 
-namespace {
-
-// Vertex a moved towards b by t (0..1): position, texture coordinate and colour, as the
-// rasteriser would interpolate them across a parallelogram; exactly a at 0 and b at 1.
-GfxVertex Mix(const GfxVertex& a, const GfxVertex& b, float t) {
-  if (t <= 0) return a;
-  if (t >= 1) return b;
-  auto mix = [t](float p, float q) { return p + (q - p) * t; };
-  auto mix8 = [t](uint8_t p, uint8_t q) {
-    return static_cast<uint8_t>(std::lround(p + (static_cast<float>(q) - p) * t));
+// The point (s, t) of the parallelogram q (corners in order around), q0 + (q1 - q0) s +
+// (q3 - q0) t: position, texture coordinate and colour, as the rasteriser interpolates them
+// across it; exactly the corners at 0 and 1.
+GfxVertex At(const GfxVertex* q, double s, double t) {
+  auto at = [s, t](float p0, float p1, float p3) {
+    return static_cast<float>(p0 + (static_cast<double>(p1) - p0) * s +
+                              (static_cast<double>(p3) - p0) * t);
+  };
+  auto at8 = [s, t](uint8_t p0, uint8_t p1, uint8_t p3) {
+    if (p0 == p1 && p0 == p3) return p0;
+    const double v = p0 + (static_cast<double>(p1) - p0) * s + (static_cast<double>(p3) - p0) * t;
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
   };
   GfxVertex out;
-  out.x = mix(a.x, b.x);
-  out.y = mix(a.y, b.y);
-  out.u = mix(a.u, b.u);
-  out.v = mix(a.v, b.v);
-  out.r = mix8(a.r, b.r);
-  out.g = mix8(a.g, b.g);
-  out.b = mix8(a.b, b.b);
-  out.a = mix8(a.a, b.a);
+  out.x = at(q[0].x, q[1].x, q[3].x);
+  out.y = at(q[0].y, q[1].y, q[3].y);
+  out.u = at(q[0].u, q[1].u, q[3].u);
+  out.v = at(q[0].v, q[1].v, q[3].v);
+  out.r = at8(q[0].r, q[1].r, q[3].r);
+  out.g = at8(q[0].g, q[1].g, q[3].g);
+  out.b = at8(q[0].b, q[1].b, q[3].b);
+  out.a = at8(q[0].a, q[1].a, q[3].a);
   return out;
 }
 
@@ -181,8 +257,7 @@ void Gain(const GfxVertex* v, size_t n, float& colour, float& alpha) {
 }
 
 // One axis of texture coordinates running from `from` (at 0) to `to` (at 1) over a texture
-// `size` texels long: the whole texels it touches, and the visible part of those as a span of
-// the run.
+// `size` texels long: the whole texels it touches, and where along the run each texel lies.
 struct Axis {
   float lo = 0, hi = 0;      // the run in texels
   long first = 0, last = 0;  // texels first .. last - 1
@@ -196,136 +271,242 @@ struct Axis {
     last = static_cast<long>(std::ceil(hi - 1e-3f));
     return lo < hi && first >= 0 && last <= size && first < last;
   }
-  // The texels' part [p0, p1] as the span [s0, s1] of the run.
-  void Span(float p0, float p1, float& s0, float& s1) const {
-    auto run = [this](float p) {
-      return std::clamp((first + p * (last - first) - lo) / (hi - lo), 0.0f, 1.0f);
+  // At the fraction s of the run, the texel coordinate counted from texel `first` is
+  // Start() + Slope() * s.
+  double Start() const { return (reversed ? hi : lo) - static_cast<double>(first); }
+  double Slope() const { return reversed ? static_cast<double>(lo) - hi : hi - lo; }
+};
+
+// A convex outline in the fractions (s, t) of a quad: s from corner 0 towards corner 1, t from
+// corner 0 towards corner 3. Cut from the whole quad by two lines a direction, so at most 4
+// corners and one a line.
+struct Outline {
+  static constexpr int kMax = 4 + 2 * kDirections;
+  double s[kMax] = {}, t[kMax] = {};
+  int n = 0;
+
+  static Outline Whole() {
+    Outline o;
+    const double s0[4] = {0, 1, 1, 0}, t0[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) o.s[i] = s0[i], o.t[i] = t0[i];
+    o.n = 4;
+    return o;
+  }
+
+  // Keeps the part where a * s + b * t >= c (Sutherland-Hodgman on one edge).
+  void Keep(double a, double b, double c) {
+    double ks[kMax], kt[kMax];
+    int kn = 0;
+    auto add = [&](double si, double ti) {
+      if (kn == kMax) return;  // cannot happen: each cut adds at most one corner
+      if (kn > 0 && Same(ks[kn - 1], kt[kn - 1], si, ti)) return;
+      ks[kn] = si, kt[kn] = ti, ++kn;
     };
-    s0 = reversed ? 1 - run(p1) : run(p0);
-    s1 = reversed ? 1 - run(p0) : run(p1);
+    for (int i = 0; i < n; ++i) {
+      const int j = (i + 1) % n;
+      const double fi = a * s[i] + b * t[i] - c, fj = a * s[j] + b * t[j] - c;
+      if (fi >= 0) add(s[i], t[i]);
+      if ((fi >= 0) != (fj >= 0)) {
+        const double k = fi / (fi - fj);
+        add(s[i] + (s[j] - s[i]) * k, t[i] + (t[j] - t[i]) * k);
+      }
+    }
+    if (kn >= 2 && Same(ks[kn - 1], kt[kn - 1], ks[0], kt[0])) --kn;
+    std::copy(ks, ks + kn, s);
+    std::copy(kt, kt + kn, t);
+    n = kn;
+  }
+
+  double Area() const {
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+      const int j = (i + 1) % n;
+      twice += s[i] * t[j] - s[j] * t[i];
+    }
+    return std::abs(twice) / 2;
+  }
+
+ private:
+  static bool Same(double s0, double t0, double s1, double t1) {
+    return std::abs(s0 - s1) < 1e-9 && std::abs(t0 - t1) < 1e-9;
   }
 };
 
-enum class Fit { kWhole, kCut, kNothing };
+// The outlines of what can show over one run of texels: the box, the octagon and the 16 sides,
+// each cut from the one before, with their areas (in fractions of the quad).
+struct OutlineSteps {
+  Outline step[3];
+  double area[3] = {};
+};
 
-// The visible spans of a primitive whose texture coordinates run from (u0, v0) to (u1, v1).
-Fit Spans(const TImage& image, float u0, float v0, float u1, float v1, int blend, float colour,
-          float alpha, float s[2], float t[2]) {
-  s[0] = t[0] = 0;
-  s[1] = t[1] = 1;
+// Each step from the box to the octagon and on to 16 sides costs four more triangles; a step
+// that saves fewer pixels than this is not taken.
+constexpr double kWorthCutting = 32;
+
+// What can show of a quad drawn as images and text are (gfx.cpp): corners 0 to 3 around,
+// texture coordinates (u0, v0) (u1, v0) (u1, v1) (u0, v1), a parallelogram. The box around
+// what can show, its corners cut where that saves enough pixels.
+Fit QuadOutline(const GfxVertex* q, const TImage& image, int blend, float colour, float alpha,
+                Outline& out) {
   Axis x, y;
-  if (!x.Set(u0, u1, image.pixels.width) || !y.Set(v0, v1, image.pixels.height)) {
-    float part[4];  // off the texture: only whether anything shows at all
-    return VisibleTexels(image, 0, 0, 0, 0, blend, colour, alpha, part) ? Fit::kWhole
-                                                                       : Fit::kNothing;
+  const Reach* reach = nullptr;
+  if (!x.Set(q[0].u, q[1].u, image.pixels.width) || !y.Set(q[0].v, q[3].v, image.pixels.height)) {
+    // Off the texture: only whether anything shows at all.
+    const Fit fit = ReachOf(&image, 0, 0, 0, 0, blend, colour, alpha, reach);
+    return fit == Fit::kNothing ? fit : Fit::kWhole;
   }
-  float part[4];
-  if (!VisibleTexels(image, x.first, y.first, x.last, y.last, blend, colour, alpha, part)) {
-    return Fit::kNothing;
+  const Fit fit =
+      ReachOf(&image, x.first, y.first, x.last, y.last, blend, colour, alpha, reach);
+  if (fit != Fit::kCut) return fit;
+  // Each bound a X + b Y of the reach is a line in (s, t).
+  auto work = [&x, &y, reach](OutlineSteps& steps) {
+    const double xs = x.Start(), xk = x.Slope(), ys = y.Start(), yk = y.Slope();
+    auto bound = [&](Outline& o, int d) {
+      const double a = kDirection[d][0], b = kDirection[d][1];
+      o.Keep(a * xk, b * yk, reach->lo[d] - a * xs - b * ys);
+      o.Keep(-a * xk, -b * yk, -(reach->hi[d] - a * xs - b * ys));
+    };
+    steps.step[0] = Outline::Whole();
+    bound(steps.step[0], 0);
+    bound(steps.step[0], 1);
+    for (int i = 1; i < 3; ++i) {
+      steps.step[i] = steps.step[i - 1];
+      if (steps.step[i].n >= 3) {
+        bound(steps.step[i], 2 * i);
+        bound(steps.step[i], 2 * i + 1);
+      }
+    }
+    for (int i = 0; i < 3; ++i) steps.area[i] = steps.step[i].Area();
+  };
+  OutlineSteps here;
+  const OutlineSteps* steps = &here;
+  if (x.lo == static_cast<float>(x.first) && x.hi == static_cast<float>(x.last) &&
+      y.lo == static_cast<float>(y.first) && y.hi == static_cast<float>(y.last)) {
+    std::shared_ptr<OutlineSteps>& kept = reach->whole[(x.reversed ? 1 : 0) + (y.reversed ? 2 : 0)];
+    if (!kept) {
+      kept = std::make_shared<OutlineSteps>();
+      work(*kept);
+    }
+    steps = kept.get();
+  } else {
+    work(here);
   }
-  x.Span(part[0], part[2], s[0], s[1]);
-  y.Span(part[1], part[3], t[0], t[1]);
-  return s[0] == 0 && s[1] == 1 && t[0] == 0 && t[1] == 1 ? Fit::kWhole : Fit::kCut;
+  // The octagon, then the 16 sides, each while it pays.
+  const double quadArea = std::abs((q[1].x - q[0].x) * (q[3].y - q[0].y) -
+                                   (q[1].y - q[0].y) * (q[3].x - q[0].x));
+  int i = 0;
+  while (i < 2 && steps->step[i].n >= 3 &&
+         (steps->area[i] - steps->area[i + 1]) * quadArea >= kWorthCutting) {
+    ++i;
+  }
+  out = steps->step[i];
+  if (out.n < 3) return Fit::kNothing;
+  return out.n == 4 && steps->area[i] >= 1 - 1e-9 ? Fit::kWhole : Fit::kCut;
 }
 
-// A quad drawn as images and text are (gfx.cpp): corners 0 to 3 around, texture coordinates
-// (u0, v0) (u1, v0) (u1, v1) (u0, v1). False when it cannot show.
-bool TrimQuad(GfxVertex* q, const TImage* image, int blend) {
+// Appends the quad q (corners in order around) as two triangles.
+void AddQuad(const GfxVertex* q, TriangleMesh& mesh) {
+  const auto base = static_cast<uint32_t>(mesh.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), q, q + 4);
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
+}
+
+// Appends the strip's triangles, each wound as the strip's first.
+void AddStrip(const GfxVertex* v, size_t n, TriangleMesh& mesh) {
+  const auto base = static_cast<uint32_t>(mesh.vertices.size());
+  mesh.vertices.insert(mesh.vertices.end(), v, v + n);
+  for (uint32_t i = 0; i + 2 < n; ++i) {
+    const bool odd = (i & 1) != 0;
+    mesh.indices.push_back(base + i + (odd ? 1 : 0));
+    mesh.indices.push_back(base + i + (odd ? 0 : 1));
+    mesh.indices.push_back(base + i + 2);
+  }
+}
+
+// Appends what can show of a parallelogram quad with straight texture coordinates (or of
+// any quad, whole, when it is not one or has no texture).
+void AddVisibleQuad(const GfxVertex* q, const TImage* image, int blend, TriangleMesh& mesh) {
   float colour, alpha;
   Gain(q, 4, colour, alpha);
   const bool straight = q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[3].u &&
                         q[1].u == q[2].u && Parallelogram(q[0], q[1], q[2], q[3]);
-  float s[2], t[2];
+  Outline outline;
   Fit fit;
   if (image == nullptr || !straight) {
-    float part[4];
-    const TImage plain;  // no pixels: only the gain counts
-    fit = VisibleTexels(image ? *image : plain, 0, 0, 0, 0, blend, colour, alpha, part)
-              ? Fit::kWhole
-              : Fit::kNothing;
+    const Reach* reach = nullptr;
+    fit = ReachOf(image, 0, 0, 0, 0, blend, colour, alpha, reach);
   } else {
-    fit = Spans(*image, q[0].u, q[0].v, q[2].u, q[2].v, blend, colour, alpha, s, t);
+    fit = QuadOutline(q, *image, blend, colour, alpha, outline);
   }
-  if (fit != Fit::kCut) return fit == Fit::kWhole;
-  // Corner (s, t) of the parallelogram: q0 + (q1 - q0) s + (q3 - q0) t.
-  auto at = [&q](float si, float ti) {
-    GfxVertex top = Mix(q[0], q[1], si), bottom = Mix(q[3], q[2], si);
-    return Mix(top, bottom, ti);
-  };
-  const GfxVertex cut[4] = {at(s[0], t[0]), at(s[1], t[0]), at(s[1], t[1]), at(s[0], t[1])};
-  std::copy(cut, cut + 4, q);
-  return true;
+  if (fit == Fit::kNothing) return;
+  if (fit == Fit::kWhole) {
+    AddQuad(q, mesh);
+    return;
+  }
+  // The outline's corners, as a fan.
+  const auto base = static_cast<uint32_t>(mesh.vertices.size());
+  for (int i = 0; i < outline.n; ++i) mesh.vertices.push_back(At(q, outline.s[i], outline.t[i]));
+  for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(outline.n); ++i) {
+    for (uint32_t k : {0u, i, i + 1}) mesh.indices.push_back(base + k);
+  }
 }
 
 // A strip drawn in pairs across, as glow lines are (glow.cpp): vertex 2i at v = va and 2i + 1
-// at v = vb, both of a pair at one u, every four consecutive vertices a parallelogram. Cut
-// across to the visible rows, and its first and last pairs moved in along it to the visible
-// columns. False when it cannot show.
-bool TrimStrip(GfxVertex* v, size_t n, const TImage* image, int blend) {
-  float colour, alpha;
-  Gain(v, n, colour, alpha);
+// at v = vb, both of a pair at one u. Each stretch between two pairs is a quad of its own,
+// cut as quads are; a stretch that is not a parallelogram is drawn as the strip draws it.
+void AddVisibleStrip(const GfxVertex* v, size_t n, const TImage* image, int blend,
+                     TriangleMesh& mesh) {
   bool paired = image != nullptr && n >= 4 && n % 2 == 0 && v[0].v != v[1].v;
-  float uMin = v[0].u, uMax = v[0].u;
   for (size_t i = 0; paired && i < n; i += 2) {
-    paired = v[i].v == v[0].v && v[i + 1].v == v[1].v && v[i].u == v[i + 1].u &&
-             (i + 3 >= n || Parallelogram(v[i], v[i + 2], v[i + 3], v[i + 1]));
-    uMin = std::min(uMin, v[i].u);
-    uMax = std::max(uMax, v[i].u);
+    paired = v[i].v == v[0].v && v[i + 1].v == v[1].v && v[i].u == v[i + 1].u;
   }
   if (!paired) {
-    float part[4];
-    const TImage plain;
-    return VisibleTexels(image ? *image : plain, 0, 0, 0, 0, blend, colour, alpha, part);
+    float colour, alpha;
+    Gain(v, n, colour, alpha);
+    const Reach* reach = nullptr;
+    if (ReachOf(image, 0, 0, 0, 0, blend, colour, alpha, reach) != Fit::kNothing) {
+      AddStrip(v, n, mesh);
+    }
+    return;
   }
-  float s[2], t[2];
-  const Fit fit = Spans(*image, uMin, v[0].v, uMax, v[1].v, blend, colour, alpha, s, t);
-  if (fit != Fit::kCut) return fit == Fit::kWhole;
-  for (size_t i = 0; i < n; i += 2) {
-    const GfxVertex a = v[i], b = v[i + 1];
-    v[i] = Mix(a, b, t[0]);
-    v[i + 1] = Mix(a, b, t[1]);
+  for (size_t i = 0; i + 3 < n; i += 2) {
+    const GfxVertex quad[4] = {v[i], v[i + 2], v[i + 3], v[i + 1]};
+    if (Parallelogram(quad[0], quad[1], quad[2], quad[3])) {
+      AddVisibleQuad(quad, image, blend, mesh);
+    } else {
+      AddStrip(v + i, 4, mesh);
+    }
   }
-  // The end pairs, towards their neighbours, as far as the columns beyond the visible span.
-  const float uLo = uMin + (uMax - uMin) * s[0], uHi = uMin + (uMax - uMin) * s[1];
-  auto pullIn = [&](size_t end, size_t next) {
-    const float u = v[end].u, w = v[next].u;
-    const float target = std::clamp(u, uLo, uHi);
-    if (u == target || u == w) return;
-    const float k = std::clamp((u - target) / (u - w), 0.0f, 1.0f);
-    v[end] = Mix(v[end], v[next], k);
-    v[end + 1] = Mix(v[end + 1], v[next + 1], k);
-  };
-  pullIn(0, 2);
-  pullIn(n - 2, n - 4);
-  return true;
 }
 
-}  // namespace
-
-namespace {
 bool g_trim = true;
+
 }  // namespace
 
 void SetTrimToVisible(bool on) { g_trim = on; }
 
-size_t TrimToVisible(Primitive primitive, GfxVertex* vertices, size_t count, const TImage* image,
-                     int blend) {
-  if (!g_trim) return count;
+void AddVisibleTriangles(Primitive primitive, const GfxVertex* vertices, size_t count,
+                         const TImage* image, int blend, TriangleMesh& mesh) {
   switch (primitive) {
-    case Primitive::kQuads: {
-      size_t kept = 0;
+    case Primitive::kQuads:
       for (size_t q = 0; q + 3 < count; q += 4) {
-        GfxVertex quad[4] = {vertices[q], vertices[q + 1], vertices[q + 2], vertices[q + 3]};
-        if (!TrimQuad(quad, image, blend)) continue;
-        std::copy(quad, quad + 4, vertices + kept);
-        kept += 4;
+        if (g_trim) {
+          AddVisibleQuad(vertices + q, image, blend, mesh);
+        } else {
+          AddQuad(vertices + q, mesh);
+        }
       }
-      return kept;
-    }
+      break;
     case Primitive::kTriangleStrip:
-      return TrimStrip(vertices, count, image, blend) ? count : 0;
-    default:  // points and lines: every pixel shows
-      return count;
+      if (count < 3) break;
+      if (g_trim) {
+        AddVisibleStrip(vertices, count, image, blend, mesh);
+      } else {
+        AddStrip(vertices, count, mesh);
+      }
+      break;
+    default:  // points and lines are not triangles
+      break;
   }
 }
 

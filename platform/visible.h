@@ -5,33 +5,36 @@
 // half a level, filtered or not. The drawing front end and the recording backend still see the
 // primitives whole.
 //
-// Only what is known to map exactly is cut: quads and triangle strips whose texture
-// coordinates run straight across parallelograms (as images, text and glow lines are drawn),
-// with frames on whole texels, under alpha, additive or masked blending. Anything else is left
-// as it is.
+// Only what is known to map exactly is cut: quads, and the stretches of triangle strips drawn
+// in pairs across (as glow lines are), that are parallelograms with texture coordinates running
+// straight across them (as images, text and glow lines are drawn), under alpha, additive or
+// masked blending. Each is cut to the box around its texels that can show, and the corners of
+// that box along the diagonals (a round glow as an octagon) where that saves enough pixels.
+// Anything else is drawn whole.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gfx_backend.h"
 
 namespace platform {
 
-// The part of the texels (x0, y0) to (x1, y1) of the image's texture that can change the
-// picture when drawn with `blend` and vertex colours whose largest channel is at most `colour`
-// and whose alpha is at most `alpha` (both 0..1): left, top, right, bottom as fractions of that
-// rectangle. False when nothing of it can show. Worked out once per rectangle and kept with the
-// image.
-bool VisibleTexels(const TImage& image, long x0, long y0, long x1, long y1, int blend, float colour,
-                   float alpha, float part[4]);
+// Triangles as the OpenGL backend draws them: indices into `vertices`, three a triangle.
+struct TriangleMesh {
+  std::vector<GfxVertex> vertices;
+  std::vector<uint32_t> indices;
+};
 
-// Cuts the primitive's vertices (rewritten in place) down to what can show; returns the number
-// of vertices left: `count` when only cut, fewer when quads that cannot show were dropped, 0
-// when nothing can show.
-size_t TrimToVisible(Primitive primitive, GfxVertex* vertices, size_t count, const TImage* image,
-                     int blend);
+// Appends to `mesh` the triangles that cover what can show of a triangle strip or of quads
+// (nothing for a part that cannot show; points and lines are no triangles and append nothing).
+// The vertices of what is cut are where the primitive's own mapping puts them: position,
+// texture coordinate and colour in step.
+void AddVisibleTriangles(Primitive primitive, const GfxVertex* vertices, size_t count,
+                         const TImage* image, int blend, TriangleMesh& mesh);
 
-// On by default; off, TrimToVisible leaves every primitive whole (to compare pictures).
+// On by default; off, AddVisibleTriangles draws every primitive whole (to compare pictures).
 void SetTrimToVisible(bool on);
 
 }  // namespace platform

@@ -261,6 +261,24 @@ TEST_F(DisplayGfx, WindowAndDisplayCoordinatesMapBothWays) {
   EXPECT_EQ(detail::DisplayWindow(), nullptr);
 }
 
+// What a clear of the whole picture covers is never drawn (start-up draws every image as it
+// loads, then clears); a clear of part of the picture keeps what lies outside it.
+TEST_F(DisplayGfx, DrawingCoveredByAWholeClearIsSkipped) {
+  SetColor(200, 0, 0);
+  DrawRect(10, 10, 100, 100);
+  Cls();
+  Flip(0);
+  EXPECT_EQ(CurrentRenderBackend()->DrawCallsLastFrame(), 0);
+  ExpectNear(Grab(50, 50), {0, 0, 0}, 0, "cleared");
+
+  DrawRect(10, 10, 100, 100);
+  SetViewport(0, 0, 50, 768);
+  Cls();
+  SetViewport(0, 0, 1024, 768);
+  ExpectNear(Grab(30, 50), {0, 0, 0}, 0, "inside the cleared part");
+  ExpectNear(Grab(80, 50), {200, 0, 0}, 0, "outside it");
+}
+
 // A white glow whose alpha falls off to nothing well inside its square, as the game's glow
 // sprites do.
 ImagePtr GlowSprite(int size) {

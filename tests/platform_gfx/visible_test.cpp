@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -42,25 +43,73 @@ std::vector<GfxVertex> Quad(float x, float y, uint8_t grey = 255, uint8_t a = 25
           V(x, y + 160, 0, 1, grey, a)};
 }
 
-size_t Trim(std::vector<GfxVertex>& v, Primitive p, const ImagePtr& image, int blend) {
-  size_t n = TrimToVisible(p, v.data(), v.size(), image.get(), blend);
-  v.resize(n);
-  return n;
+TriangleMesh Visible(const std::vector<GfxVertex>& v, Primitive p, const ImagePtr& image,
+                     int blend) {
+  TriangleMesh mesh;
+  AddVisibleTriangles(p, v.data(), v.size(), image.get(), blend, mesh);
+  return mesh;
+}
+
+// The box around a mesh's vertices, on screen and in the texture.
+struct Bounds {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+};
+Bounds BoundsOf(const TriangleMesh& mesh) {
+  Bounds b;
+  for (const GfxVertex& v : mesh.vertices) {
+    b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x);
+    b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+    b.u0 = std::min(b.u0, v.u), b.u1 = std::max(b.u1, v.u);
+    b.v0 = std::min(b.v0, v.v), b.v1 = std::max(b.v1, v.v);
+  }
+  return b;
+}
+
+// Twice the signed area of the triangle a b c.
+double Cross(const GfxVertex& a, const GfxVertex& b, double x, double y) {
+  return (static_cast<double>(b.x) - a.x) * (y - a.y) -
+         (static_cast<double>(b.y) - a.y) * (x - a.x);
+}
+
+double AreaOf(const TriangleMesh& mesh) {
+  double area = 0;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const GfxVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    area += std::abs(Cross(mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]], c.x,
+                           c.y)) /
+            2;
+  }
+  return area;
+}
+
+bool Covers(const TriangleMesh& mesh, double x, double y) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const GfxVertex& a = mesh.vertices[mesh.indices[i]];
+    const GfxVertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const GfxVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const double ab = Cross(a, b, x, y), bc = Cross(b, c, x, y), ca = Cross(c, a, x, y);
+    if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
+  }
+  return false;
 }
 
 TEST(Visible, QuadIsCutToTheTexelsThatShowWithHalfATexelForFiltering) {
   ImagePtr spot = Spot(255);
-  std::vector<GfxVertex> q = Quad(100, 200);
-  ASSERT_EQ(Trim(q, Primitive::kQuads, spot, LIGHTBLEND), 4u);
+  const TriangleMesh mesh = Visible(Quad(100, 200), Primitive::kQuads, spot, LIGHTBLEND);
+  // A box: its corners hold texels that show.
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  ASSERT_EQ(mesh.indices.size(), 6u);
+  const Bounds b = BoundsOf(mesh);
   // Texels 6 .. 9 (5.5 to 10.5 with the filter's reach) of 16, 10 pixels a texel.
-  EXPECT_FLOAT_EQ(q[0].x, 155);
-  EXPECT_FLOAT_EQ(q[1].x, 205);
-  EXPECT_FLOAT_EQ(q[0].y, 235);
-  EXPECT_FLOAT_EQ(q[2].y, 325);
-  EXPECT_FLOAT_EQ(q[0].u, 5.5f / 16);
-  EXPECT_FLOAT_EQ(q[2].u, 10.5f / 16);
-  EXPECT_FLOAT_EQ(q[0].v, 3.5f / 16);
-  EXPECT_FLOAT_EQ(q[2].v, 12.5f / 16);
+  EXPECT_FLOAT_EQ(b.x0, 155);
+  EXPECT_FLOAT_EQ(b.x1, 205);
+  EXPECT_FLOAT_EQ(b.y0, 235);
+  EXPECT_FLOAT_EQ(b.y1, 325);
+  EXPECT_FLOAT_EQ(b.u0, 5.5f / 16);
+  EXPECT_FLOAT_EQ(b.u1, 10.5f / 16);
+  EXPECT_FLOAT_EQ(b.v0, 3.5f / 16);
+  EXPECT_FLOAT_EQ(b.v1, 12.5f / 16);
 }
 
 TEST(Visible, TurnedQuadKeepsPositionsAndTextureInStep) {
@@ -68,15 +117,82 @@ TEST(Visible, TurnedQuadKeepsPositionsAndTextureInStep) {
   // where the original mapping puts its texture coordinate.
   ImagePtr spot = Spot(255);
   const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
-  auto at = [&](float u, float v) { return V(10 + 160 * (u * c - v * s), 20 + 160 * (u * s + v * c), u, v); };
-  std::vector<GfxVertex> q = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-  ASSERT_EQ(Trim(q, Primitive::kQuads, spot, ALPHABLEND), 4u);
-  for (const GfxVertex& v : q) {
+  auto at = [&](float u, float v) {
+    return V(10 + 160 * (u * c - v * s), 20 + 160 * (u * s + v * c), u, v);
+  };
+  const TriangleMesh mesh =
+      Visible({at(0, 0), at(1, 0), at(1, 1), at(0, 1)}, Primitive::kQuads, spot, ALPHABLEND);
+  ASSERT_EQ(mesh.vertices.size(), 4u);
+  for (const GfxVertex& v : mesh.vertices) {
     const GfxVertex want = at(v.u, v.v);
     EXPECT_NEAR(v.x, want.x, 1e-3);
     EXPECT_NEAR(v.y, want.y, 1e-3);
   }
-  EXPECT_FLOAT_EQ(q[0].u, 5.5f / 16);
+  EXPECT_FLOAT_EQ(BoundsOf(mesh).u0, 5.5f / 16);
+}
+
+// A white 64 x 64 glow whose alpha falls off to nothing 24 texels from its centre.
+TPixmap RoundGlow() {
+  TPixmap p;
+  p.width = p.height = 64;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 24;
+      const double a = d >= 1 ? 0 : (1 - d) * (1 - d);
+      p.rgba.insert(p.rgba.end(), {255, 255, 255, static_cast<uint8_t>(std::lround(255 * a))});
+    }
+  }
+  return p;
+}
+
+// The alpha a filtered sample takes at (u, v) texels, as the sampler blends the four texels
+// around it.
+double Filtered(const TPixmap& p, double u, double v) {
+  const double x = u - 0.5, y = v - 0.5;
+  const int tx = static_cast<int>(std::floor(x)), ty = static_cast<int>(std::floor(y));
+  auto at = [&p](int i, int j) {
+    i = std::clamp(i, 0, p.width - 1), j = std::clamp(j, 0, p.height - 1);
+    return static_cast<double>(p.rgba[(static_cast<size_t>(j) * p.width + i) * 4 + 3]);
+  };
+  const double fx = x - tx, fy = y - ty;
+  const double top = at(tx, ty) + (at(tx + 1, ty) - at(tx, ty)) * fx;
+  const double bottom = at(tx, ty + 1) + (at(tx + 1, ty + 1) - at(tx, ty + 1)) * fx;
+  return top + (bottom - top) * fy;
+}
+
+TEST(Visible, RoundGlowIsDrawnAsAPolygonAroundWhatShows) {
+  const TPixmap pixels = RoundGlow();
+  ImagePtr glow = CreateImageFromPixmap(pixels);
+  for (uint8_t alpha : {255, 40}) {
+    SCOPED_TRACE(int{alpha});
+    // Drawn 128 pixels across at (0, 0), turned by nothing: 2 pixels a texel.
+    std::vector<GfxVertex> q = {V(0, 0, 0, 0, 255, alpha), V(128, 0, 1, 0, 255, alpha),
+                                V(128, 128, 1, 1, 255, alpha), V(0, 128, 0, 1, 255, alpha)};
+    const TriangleMesh mesh = Visible(q, Primitive::kQuads, glow, LIGHTBLEND);
+    ASSERT_GT(mesh.vertices.size(), 4u) << "the corners are cut";
+    const Bounds b = BoundsOf(mesh);
+    EXPECT_LT(AreaOf(mesh), 0.9 * (b.x1 - b.x0) * (b.y1 - b.y0));
+    // Every point where the sprite adds half a level or more is covered; the texture follows
+    // the position.
+    int shown = 0;
+    for (double y = 0.25; y < 128; y += 0.5) {
+      for (double x = 0.25; x < 128; x += 0.5) {
+        const double adds = Filtered(pixels, x / 2, y / 2) * alpha / 255;
+        if (adds < 0.5) continue;
+        ++shown;
+        ASSERT_TRUE(Covers(mesh, x, y)) << x << ", " << y << " adds " << adds;
+      }
+    }
+    EXPECT_GT(shown, 1000);
+    for (const GfxVertex& v : mesh.vertices) {
+      EXPECT_NEAR(v.u * 128, v.x, 1e-3);
+      EXPECT_NEAR(v.v * 128, v.y, 1e-3);
+    }
+  }
+  // Drawn small, the corners are not worth their triangles: a box.
+  const TriangleMesh small = Visible({V(0, 0, 0, 0), V(8, 0, 1, 0), V(8, 8, 1, 1), V(0, 8, 0, 1)},
+                                     Primitive::kQuads, glow, LIGHTBLEND);
+  EXPECT_EQ(small.vertices.size(), 4u);
 }
 
 TEST(Visible, BlendAndGainDecideWhatIsKept) {
@@ -84,29 +200,29 @@ TEST(Visible, BlendAndGainDecideWhatIsKept) {
     const char* name;
     int blend;
     uint8_t grey, alpha, texelAlpha;
-    size_t kept;
-    bool whole;
+    bool kept, whole;
   } cases[] = {
-      {"solid shows every texel", SOLIDBLEND, 255, 255, 255, 4, true},
-      {"shade shows every texel", SHADEBLEND, 255, 255, 255, 4, true},
-      {"additive", LIGHTBLEND, 255, 255, 255, 4, false},
-      {"additive black adds nothing", LIGHTBLEND, 0, 255, 255, 0, false},
-      {"additive transparent adds nothing", LIGHTBLEND, 255, 0, 255, 0, false},
-      {"alpha black still darkens", ALPHABLEND, 0, 255, 255, 4, false},
-      {"alpha transparent", ALPHABLEND, 255, 0, 255, 0, false},
-      {"mask transparent", MASKBLEND, 255, 0, 255, 0, false},
+      {"solid shows every texel", SOLIDBLEND, 255, 255, 255, true, true},
+      {"shade shows every texel", SHADEBLEND, 255, 255, 255, true, true},
+      {"additive", LIGHTBLEND, 255, 255, 255, true, false},
+      {"additive black adds nothing", LIGHTBLEND, 0, 255, 255, false, false},
+      {"additive transparent adds nothing", LIGHTBLEND, 255, 0, 255, false, false},
+      {"alpha black still darkens", ALPHABLEND, 0, 255, 255, true, false},
+      {"alpha transparent", ALPHABLEND, 255, 0, 255, false, false},
+      {"mask transparent", MASKBLEND, 255, 0, 255, false, false},
       // A texel alpha of 1 adds under half a level at a vertex alpha under a quarter.
-      {"faint texels at low gain", LIGHTBLEND, 255, 60, 1, 0, false},
-      {"faint texels at full gain", LIGHTBLEND, 255, 255, 1, 4, false},
+      {"faint texels at low gain", LIGHTBLEND, 255, 60, 1, false, false},
+      {"faint texels at full gain", LIGHTBLEND, 255, 255, 1, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ImagePtr spot = Spot(c.texelAlpha);
-    std::vector<GfxVertex> q = Quad(0, 0, c.grey, c.alpha);
-    const std::vector<GfxVertex> before = q;
-    ASSERT_EQ(Trim(q, Primitive::kQuads, spot, c.blend), c.kept);
-    if (c.kept == 0) continue;
-    EXPECT_EQ(q[0].x == before[0].x && q[2].x == before[2].x, c.whole);
+    const TriangleMesh mesh =
+        Visible(Quad(0, 0, c.grey, c.alpha), Primitive::kQuads, spot, c.blend);
+    ASSERT_EQ(mesh.indices.empty(), !c.kept);
+    if (!c.kept) continue;
+    const Bounds b = BoundsOf(mesh);
+    EXPECT_EQ(b.x0 == 0 && b.x1 == 160, c.whole);
   }
 }
 
@@ -119,11 +235,11 @@ TEST(Visible, LowerGainKeepsLess) {
   ImagePtr ramp = CreateImageFromPixmap(p);
   float lastWidth = 1e9f;
   for (uint8_t alpha : {255, 60, 12, 3}) {
-    std::vector<GfxVertex> q = Quad(0, 0, 255, alpha);
-    ASSERT_EQ(Trim(q, Primitive::kQuads, ramp, LIGHTBLEND), 4u) << int{alpha};
-    const float width = q[1].x - q[0].x;
-    EXPECT_LT(width, lastWidth) << int{alpha};
-    lastWidth = width;
+    const TriangleMesh mesh = Visible(Quad(0, 0, 255, alpha), Primitive::kQuads, ramp, LIGHTBLEND);
+    ASSERT_FALSE(mesh.indices.empty()) << int{alpha};
+    const Bounds b = BoundsOf(mesh);
+    EXPECT_LT(b.x1 - b.x0, lastWidth) << int{alpha};
+    lastWidth = b.x1 - b.x0;
   }
 }
 
@@ -134,57 +250,64 @@ TEST(Visible, QuadsThatCannotShowAreDroppedAndTheRestKeptInOrder) {
     const std::vector<GfxVertex> one = Quad(a, 0, 255, a);
     q.insert(q.end(), one.begin(), one.end());
   }
-  ASSERT_EQ(Trim(q, Primitive::kQuads, spot, ALPHABLEND), 8u);
-  EXPECT_EQ(q[0].a, 255);
-  EXPECT_EQ(q[4].a, 128);
+  const TriangleMesh mesh = Visible(q, Primitive::kQuads, spot, ALPHABLEND);
+  ASSERT_EQ(mesh.vertices.size(), 8u);
+  ASSERT_EQ(mesh.indices.size(), 12u);
+  EXPECT_EQ(mesh.vertices[0].a, 255);
+  EXPECT_EQ(mesh.vertices[4].a, 128);
+  for (size_t i = 6; i < 12; ++i) EXPECT_GE(mesh.indices[i], 4u);
 }
 
 TEST(Visible, FramesOfAnAtlasAreCutWithinTheirOwnTexels) {
   // The right half of the texture as the frame: texels 8 .. 15, of which 8 and 9 show.
   ImagePtr spot = Spot(255);
-  std::vector<GfxVertex> q = {V(0, 0, 0.5f, 0), V(80, 0, 1, 0), V(80, 160, 1, 1), V(0, 160, 0.5f, 1)};
-  ASSERT_EQ(Trim(q, Primitive::kQuads, spot, LIGHTBLEND), 4u);
-  EXPECT_FLOAT_EQ(q[0].x, 0);
-  EXPECT_FLOAT_EQ(q[1].x, 25);  // to texel 10.5
-  EXPECT_FLOAT_EQ(q[1].u, 10.5f / 16);
+  const TriangleMesh mesh =
+      Visible({V(0, 0, 0.5f, 0), V(80, 0, 1, 0), V(80, 160, 1, 1), V(0, 160, 0.5f, 1)},
+              Primitive::kQuads, spot, LIGHTBLEND);
+  const Bounds b = BoundsOf(mesh);
+  EXPECT_FLOAT_EQ(b.x0, 0);
+  EXPECT_FLOAT_EQ(b.x1, 25);  // to texel 10.5
+  EXPECT_FLOAT_EQ(b.u1, 10.5f / 16);
 }
 
 TEST(Visible, GlowStripIsCutAcrossAndItsEndsPulledIn) {
   // A capped strip as the glow-line pack draws it, along x from 100 to 300, half width 80:
   // caps from u 1 to about one half, rows from v 0 (y 120) to v 1 (y 280).
   ImagePtr spot = Spot(255);
-  std::vector<GfxVertex> s = {V(20, 120, 1, 0),         V(20, 280, 1, 1),
-                              V(100, 120, 0.4985f, 0),  V(100, 280, 0.4985f, 1),
-                              V(300, 120, 0.5015f, 0),  V(300, 280, 0.5015f, 1),
-                              V(380, 120, 1, 0),        V(380, 280, 1, 1)};
-  ASSERT_EQ(Trim(s, Primitive::kTriangleStrip, spot, LIGHTBLEND), 8u);
+  const TriangleMesh mesh = Visible(
+      {V(20, 120, 1, 0), V(20, 280, 1, 1), V(100, 120, 0.4985f, 0), V(100, 280, 0.4985f, 1),
+       V(300, 120, 0.5015f, 0), V(300, 280, 0.5015f, 1), V(380, 120, 1, 0), V(380, 280, 1, 1)},
+      Primitive::kTriangleStrip, spot, LIGHTBLEND);
+  const Bounds b = BoundsOf(mesh);
   // Rows 3.5 .. 12.5 of 16 across: y 120 + 160 * 3.5 / 16 = 155 to 245.
-  for (size_t i = 0; i < 8; i += 2) {
-    EXPECT_FLOAT_EQ(s[i].y, 155) << i;
-    EXPECT_FLOAT_EQ(s[i + 1].y, 245) << i;
-  }
+  EXPECT_FLOAT_EQ(b.y0, 155);
+  EXPECT_FLOAT_EQ(b.y1, 245);
   // Columns up to 10.5 of 16 show: each cap keeps (0.65625 - u0) / (1 - u0) of its length.
-  EXPECT_NEAR(s[0].x, 100 - 80 * (0.65625 - 0.4985) / (1 - 0.4985), 1e-3);
-  EXPECT_NEAR(s[7].x, 300 + 80 * (0.65625 - 0.5015) / (1 - 0.5015), 1e-3);
-  EXPECT_FLOAT_EQ(s[0].u, 0.65625f);
-  EXPECT_FLOAT_EQ(s[2].x, 100);  // the line itself stays
+  EXPECT_NEAR(b.x0, 100 - 80 * (0.65625 - 0.4985) / (1 - 0.4985), 1e-3);
+  EXPECT_NEAR(b.x1, 300 + 80 * (0.65625 - 0.5015) / (1 - 0.5015), 1e-3);
+  EXPECT_FLOAT_EQ(b.u1, 0.65625f);
+  // Nothing between: the line itself stays whole along its length, the caps' kept parts on it.
+  EXPECT_NEAR(AreaOf(mesh), (b.x1 - b.x0) * 90, 1);
 
-  // Not a parallelogram: left whole.
-  std::vector<GfxVertex> bent = {V(0, 0, 0, 0), V(0, 100, 0, 1), V(100, 30, 1, 0), V(100, 90, 1, 1)};
-  const std::vector<GfxVertex> before = bent;
-  ASSERT_EQ(Trim(bent, Primitive::kTriangleStrip, spot, LIGHTBLEND), 4u);
-  EXPECT_FLOAT_EQ(bent[0].y, before[0].y);
-  EXPECT_FLOAT_EQ(bent[3].y, before[3].y);
+  // Not a parallelogram: left whole, as the strip's two triangles.
+  const std::vector<GfxVertex> bent = {V(0, 0, 0, 0), V(0, 100, 0, 1), V(100, 30, 1, 0),
+                                       V(100, 90, 1, 1)};
+  const TriangleMesh whole = Visible(bent, Primitive::kTriangleStrip, spot, LIGHTBLEND);
+  ASSERT_EQ(whole.vertices.size(), 4u);
+  ASSERT_EQ(whole.indices.size(), 6u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(whole.vertices[i].x, bent[i].x);
+    EXPECT_FLOAT_EQ(whole.vertices[i].y, bent[i].y);
+  }
 }
 
-TEST(Visible, PlainColourAndLinesAreKeptUnlessTheyAddNothing) {
-  std::vector<GfxVertex> q = Quad(0, 0, 255, 255);
-  ASSERT_EQ(Trim(q, Primitive::kQuads, nullptr, ALPHABLEND), 4u);
-  EXPECT_FLOAT_EQ(q[2].x, 160);
-  q = Quad(0, 0, 0, 255);
-  EXPECT_EQ(Trim(q, Primitive::kQuads, nullptr, LIGHTBLEND), 0u);
-  std::vector<GfxVertex> line = {V(0, 0, 0, 0, 0, 0), V(10, 10, 0, 0, 0, 0)};
-  EXPECT_EQ(Trim(line, Primitive::kLines, nullptr, LIGHTBLEND), 2u);
+TEST(Visible, PlainColourIsKeptUnlessItAddsNothingAndLinesAreNoTriangles) {
+  const TriangleMesh plain = Visible(Quad(0, 0, 255, 255), Primitive::kQuads, nullptr, ALPHABLEND);
+  ASSERT_EQ(plain.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(BoundsOf(plain).x1, 160);
+  EXPECT_TRUE(Visible(Quad(0, 0, 0, 255), Primitive::kQuads, nullptr, LIGHTBLEND).indices.empty());
+  EXPECT_TRUE(Visible({V(0, 0, 0, 0), V(10, 10, 0, 0)}, Primitive::kLines, nullptr, LIGHTBLEND)
+                  .vertices.empty());
 }
 
 }  // namespace
