@@ -470,10 +470,17 @@ void GlBackend::Flush() {
 
 void GlBackend::Clear(const DrawState& state) {
   if (context_ == nullptr) return;
-  Flush();
-  BeginFrame();
   int scissor[4];
   ScissorFor(state, scissor);
+  if (scissor[0] == 0 && scissor[1] == 0 && scissor[2] == width_ && scissor[3] == height_) {
+    // The clear covers everything still batched: those primitives would never show. (Loading
+    // draws each image once before the first clear; rasterising that cost a shader build.)
+    vertices_.clear();
+    indices_.clear();
+  } else {
+    Flush();
+  }
+  BeginFrame();
   glEnable(GL_SCISSOR_TEST);
   glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
   glClearColor(std::clamp(state.clsR, 0, 255) / 255.0f, std::clamp(state.clsG, 0, 255) / 255.0f,

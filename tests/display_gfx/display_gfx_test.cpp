@@ -208,6 +208,30 @@ TEST_F(DisplayGfx, ViewportClipsDrawingAndClearing) {
   ExpectNear(Grab(160, 120), {0, 0, 0}, 0, "outside untouched");
 }
 
+TEST_F(DisplayGfx, AClearOfTheWholeDisplayDropsWhatItCoversUndrawn) {
+  SetColor(255, 0, 0);
+  DrawRect(0, 0, 64, 64);
+  DrawRect(200, 0, 64, 64);
+  Cls();
+  SetColor(0, 0, 255);
+  DrawRect(0, 100, 64, 64);
+  Flip(0);
+  EXPECT_EQ(CurrentRenderBackend()->DrawCallsLastFrame(), 1) << "only the rectangle after it";
+  ExpectNear(Grab(32, 32), {0, 0, 0}, 0, "covered by the clear");
+  ExpectNear(Grab(32, 132), {0, 0, 255}, 0, "drawn after it");
+
+  // A clear of part of the display keeps what lies outside that part.
+  Cls();
+  SetColor(0, 255, 0);
+  DrawRect(0, 0, 64, 64);
+  DrawRect(100, 100, 64, 64);
+  SetViewport(100, 100, 50, 50);
+  Cls();
+  ExpectNear(Grab(32, 32), {0, 255, 0}, 0, "outside the cleared part");
+  ExpectNear(Grab(160, 160), {0, 255, 0}, 0, "outside the cleared part");
+  ExpectNear(Grab(120, 120), {0, 0, 0}, 0, "inside the cleared part");
+}
+
 TEST_F(DisplayGfx, SmoothTextLiesBelowAndRightOfItsPosition) {
   const char* path = "/usr/share/fonts/truetype/hack/Hack-Regular.ttf";
   if (!std::filesystem::exists(path)) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
