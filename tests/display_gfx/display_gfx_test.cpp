@@ -232,6 +232,42 @@ TEST_F(DisplayGfx, AClearOfTheWholeDisplayDropsWhatItCoversUndrawn) {
   ExpectNear(Grab(120, 120), {0, 0, 0}, 0, "inside the cleared part");
 }
 
+// A texture of white texels is kept as alpha alone; it must draw exactly as one with colour.
+TEST_F(DisplayGfx, AWhiteTextureDrawsLikeOneWithColour) {
+  auto dot = [](bool white) {
+    // The top left quarter of a dot is drawn; a texel in the far corner, out of every drawn
+    // sample's reach, keeps the second texture in colour.
+    ImagePtr image = RadialDot(64);
+    image->frames[0] = {0, 0, 0.5f, 0.5f};
+    image->width = image->height = 32;
+    MidHandleImage(image);
+    if (!white) image->pixels.rgba[(64 * 64 - 1) * 4] = 254;
+    return image;
+  };
+  const ImagePtr white = dot(true), coloured = dot(false);
+  const struct {
+    const char* name;
+    int blend;
+  } blends[] = {{"alpha", ALPHABLEND}, {"light", LIGHTBLEND}, {"mask", MASKBLEND},
+                {"shade", SHADEBLEND}, {"solid", SOLIDBLEND}};
+  for (const auto& b : blends) {
+    SetViewport(0, 0, 1024, 768);
+    SetClsColor(40, 90, 160);
+    Cls();
+    SetBlend(b.blend);
+    SetColor(250, 120, 30);
+    SetAlpha(0.7f);
+    SetRotation(30);
+    SetScale(1.37f, 0.81f);
+    DrawImage(white, 200.3f, 200.6f);
+    DrawImage(coloured, 600.3f, 200.6f);
+    SetTransform(0, 1, 1);
+    PixmapPtr left = GrabPixmap(100, 100, 200, 200), right = GrabPixmap(500, 100, 200, 200);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->rgba, right->rgba) << b.name;
+  }
+}
+
 TEST_F(DisplayGfx, SmoothTextLiesBelowAndRightOfItsPosition) {
   const char* path = "/usr/share/fonts/truetype/hack/Hack-Regular.ttf";
   if (!std::filesystem::exists(path)) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
