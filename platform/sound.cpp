@@ -58,7 +58,8 @@ static_assert(kLongestLookAhead < kStreamHeadFrames && kLongestLookAhead < kStre
 struct Sample {
   PcmSample pcm;        // every frame; for a streamed sample only its first ones (the head)
   uint32_t frames = 0;  // the whole length
-  std::shared_ptr<const std::vector<uint8_t>> encoded;  // a streamed sample's Ogg Vorbis bytes
+  std::shared_ptr<const uint8_t> encoded;  // a streamed sample's Ogg Vorbis bytes
+  size_t encodedSize = 0;
 };
 
 // A voice's place in a streamed sample: a window of frames decoded ahead in chunks, let go of
@@ -67,7 +68,7 @@ class StreamCursor {
  public:
   explicit StreamCursor(const Sample& sample)
       : window_(static_cast<size_t>(kStreamWindowFrames) * sample.pcm.channels) {
-    if (!stream_.Open(sample.encoded)) silentFrom_ = 0;
+    if (!stream_.Open(sample.encoded, sample.encodedSize)) silentFrom_ = 0;
   }
 
   // Copies frame `index` (below the sample's length) to `out`; frames before `keep` may be let
@@ -506,14 +507,23 @@ bool IsSilent() {
   return m.silent;
 }
 
-int LoadSample(const void* data, size_t size) {
+namespace {
+
+// `copy`: a streamed sample keeps a copy of the bytes rather than the bytes themselves.
+int LoadSampleFrom(const void* data, size_t size, bool copy) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   Sample sample;
   if (bytes != nullptr && size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
     // A long one keeps its bytes and only its head decoded.
-    auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    std::shared_ptr<const uint8_t> encoded;
+    if (copy) {
+      auto owned = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+      encoded = std::shared_ptr<const uint8_t>(owned, owned->data());
+    } else {
+      encoded = std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), bytes);
+    }
     VorbisStream stream;
-    if (stream.Open(encoded) && stream.Frames() > kStreamAboveFrames &&
+    if (stream.Open(encoded, size) && stream.Frames() > kStreamAboveFrames &&
         stream.Frames() <= kMaxDecodedFrames) {
       PcmSample& head = sample.pcm;
       head.channels = stream.Channels();
@@ -528,6 +538,7 @@ int LoadSample(const void* data, size_t size) {
       if (head.frames == kStreamHeadFrames) {
         sample.frames = static_cast<uint32_t>(stream.Frames());
         sample.encoded = std::move(encoded);
+        sample.encodedSize = size;
       } else {
         sample = Sample{};  // shorter than it says: decoded whole, or refused, below
       }
@@ -543,6 +554,12 @@ int LoadSample(const void* data, size_t size) {
   m.samples.push_back(std::move(sample));
   return static_cast<int>(m.samples.size());
 }
+
+}  // namespace
+
+int LoadSample(const void* data, size_t size) { return LoadSampleFrom(data, size, true); }
+
+int LoadStaticSample(const void* data, size_t size) { return LoadSampleFrom(data, size, false); }
 
 int LoadModule(const void* data, size_t size) {
   if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return 0;

@@ -24,22 +24,23 @@ bool Tagged(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) =
 // --- Ogg Vorbis: libvorbisfile pulls its bytes through these from the shared block ---------
 
 struct OggSource {
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  std::shared_ptr<const uint8_t> data;
+  size_t size = 0;
   size_t at = 0;
 };
 
 size_t OggRead(void* buffer, size_t size, size_t count, void* source) {
   auto* s = static_cast<OggSource*>(source);
-  if (size == 0 || count == 0 || s->at >= s->bytes->size()) return 0;
-  size_t items = std::min(count, (s->bytes->size() - s->at) / size);
-  std::memcpy(buffer, s->bytes->data() + s->at, items * size);
+  if (size == 0 || count == 0 || s->at >= s->size) return 0;
+  size_t items = std::min(count, (s->size - s->at) / size);
+  std::memcpy(buffer, s->data.get() + s->at, items * size);
   s->at += items * size;
   return items;
 }
 
 int OggSeek(void* source, ogg_int64_t offset, int whence) {
   auto* s = static_cast<OggSource*>(source);
-  const auto size = static_cast<int64_t>(s->bytes->size());
+  const auto size = static_cast<int64_t>(s->size);
   int64_t base = 0;
   switch (whence) {
     case SEEK_SET: break;
@@ -130,10 +131,11 @@ VorbisStream::~VorbisStream() {
   if (state_->open) ov_clear(&state_->file);
 }
 
-bool VorbisStream::Open(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+bool VorbisStream::Open(std::shared_ptr<const uint8_t> data, size_t size) {
   State& s = *state_;
-  if (s.open || !bytes || bytes->empty()) return false;
-  s.source.bytes = std::move(bytes);
+  if (s.open || data == nullptr || size == 0) return false;
+  s.source.data = std::move(data);
+  s.source.size = size;
   ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
   if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, callbacks) != 0) return false;
   s.open = true;
@@ -185,7 +187,10 @@ bool VorbisStream::Seek(uint64_t frame) {
 bool DecodeOggVorbis(const uint8_t* data, size_t size, PcmSample& out) {
   if (data == nullptr || size == 0) return false;
   VorbisStream stream;
-  if (!stream.Open(std::make_shared<const std::vector<uint8_t>>(data, data + size))) return false;
+  // The bytes outlive the stream: it reads them in place.
+  if (!stream.Open(std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), data), size)) {
+    return false;
+  }
   const auto channels = static_cast<size_t>(stream.Channels());
   std::vector<int16_t> pcm;
   int16_t buffer[4096];

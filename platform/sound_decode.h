@@ -34,9 +34,10 @@ class VorbisStream {
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;
 
-  // Reads the headers; false for data that is no Ogg Vorbis of 1 or 2 channels at a rate of
-  // 1 to 1,000,000 Hz.
-  bool Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  // Reads the headers of the `size` bytes at `data`, which the stream keeps (a pointer without
+  // an owner is kept as it is: the bytes must then outlive the stream); false for data that is
+  // no Ogg Vorbis of 1 or 2 channels at a rate of 1 to 1,000,000 Hz.
+  bool Open(std::shared_ptr<const uint8_t> data, size_t size);
   int Channels() const;
   int Rate() const;
   // The length in frames the stream states; 0 when it states none the decoder can vouch for

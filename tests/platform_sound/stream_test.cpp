@@ -42,10 +42,12 @@ struct Step {
 };
 
 // Plays the sound on one looping voice at volume 200 through the steps, from a fresh mixer;
-// returns every frame pulled.
-std::vector<int16_t> PlayThrough(const Bytes& sound, const std::vector<Step>& steps) {
+// returns every frame pulled. `inPlace`: the mixer reads the bytes where they are.
+std::vector<int16_t> PlayThrough(const Bytes& sound, const std::vector<Step>& steps,
+                                 bool inPlace = false) {
   EXPECT_TRUE(mixer::Init(44100, 32));
-  int sample = mixer::LoadSample(sound.data(), sound.size());
+  int sample = inPlace ? mixer::LoadStaticSample(sound.data(), sound.size())
+                       : mixer::LoadSample(sound.data(), sound.size());
   EXPECT_NE(sample, 0);
   int channel = mixer::StartSample(sample, mixer::kAnyChannel);
   mixer::SetLoopMode(channel, mixer::LoopMode::kForward);
@@ -100,7 +102,8 @@ TEST_F(StreamTest, TheStreamDecodesTheFramesOfAWholeDecodeFromAnyFrameOn) {
     const Bytes ogg = soundtest::OggSine(44100, 2, channels);
     const mixer::PcmSample whole = WholeDecode(ogg);
     mixer::VorbisStream stream;
-    ASSERT_TRUE(stream.Open(std::make_shared<const std::vector<uint8_t>>(ogg)));
+    ASSERT_TRUE(stream.Open(std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), ogg.data()),
+                            ogg.size()));
     ASSERT_EQ(stream.Frames(), whole.frames);
     EXPECT_EQ(stream.Channels(), channels);
     EXPECT_EQ(stream.Rate(), 44100);
@@ -169,6 +172,7 @@ TEST_F(StreamTest, AStreamedSoundPlaysTheSamplesOfTheWholeOneAcrossItsLoopPoint)
     std::vector<int16_t> whole = PlayThrough(wav, steps);
     std::vector<int16_t> streamed = PlayThrough(ogg, steps);
     EXPECT_TRUE(SameOutput(streamed, whole));
+    EXPECT_TRUE(SameOutput(PlayThrough(ogg, steps, true), whole)) << "read in place";
     EXPECT_EQ(streamed.back(), 0) << "played to its end";
     EXPECT_GT(soundtest::Peak(streamed), 8000);
   }
