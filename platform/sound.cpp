@@ -5,6 +5,11 @@
 // bytes on every machine. Modules are rendered by libxmp at the mix rate into a small buffer
 // that is read through the same interpolation at the module's speed factor.
 //
+// A long Ogg Vorbis sample (music) is not decoded at load: it keeps its encoded bytes and its
+// first frames, and each voice playing it decodes ahead into a window of its own as the mix
+// reaches the frames (StreamCursor). The frames are the ones a whole decode gives, so the output
+// is the same as if the sample were held decoded.
+//
 // The sum goes through a look-ahead limiter (see Limit). Its look-ahead is mixed from copies of
 // the voices after each block, and read from the module's already rendered frames, so what is
 // heard is never delayed; only a sound started between two pulls arrives unforeseen, and if it
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +43,94 @@ constexpr double kGainUnit = 1 << 24;  // the limiter's gain steps: exact sums, 
 constexpr double kUnityShortfall = kGainUnit / 65536;          // a gain this close to 1 snaps to it
 constexpr int64_t kThreshold = int64_t{kOutputCeiling} * 255;  // in accumulator units
 
+// Ogg Vorbis samples longer than this are streamed; shorter ones cost little decoded whole.
+constexpr uint64_t kStreamAboveFrames = 1u << 16;
+constexpr uint32_t kStreamHeadFrames = 1u << 14;    // kept decoded from a streamed sample's start
+constexpr uint32_t kStreamWindowFrames = 1u << 14;  // each streaming voice's decoded frames
+// The farthest the limiter's look-ahead reads past a voice's frame: its frames at the highest
+// mix rate, each a step of up to kMaxFrequency / kMinMixRate frames, plus the next frame that
+// interpolation reads. Both the head and a window must hold that much, so that looking ahead
+// (across the loop point too) never makes a window let go of frames the voice still needs.
+constexpr uint32_t kLongestLookAhead =
+    static_cast<uint32_t>(kMaxMixRate * kLimiterLookAhead + 1) * (kMaxFrequency / kMinMixRate) + 2;
+static_assert(kLongestLookAhead < kStreamHeadFrames && kLongestLookAhead < kStreamWindowFrames);
+
+struct Sample {
+  PcmSample pcm;        // every frame; for a streamed sample only its first ones (the head)
+  uint32_t frames = 0;  // the whole length
+  std::shared_ptr<const uint8_t> encoded;  // a streamed sample's Ogg Vorbis bytes
+  size_t encodedSize = 0;
+};
+
+// A voice's place in a streamed sample: a window of frames decoded ahead in chunks, let go of
+// once the voice has passed them. Frames of the head are read from the sample itself.
+class StreamCursor {
+ public:
+  explicit StreamCursor(const Sample& sample)
+      : window_(static_cast<size_t>(kStreamWindowFrames) * sample.pcm.channels) {
+    if (!stream_.Open(sample.encoded, sample.encodedSize)) silentFrom_ = 0;
+  }
+
+  // Copies frame `index` (below the sample's length) to `out`; frames before `keep` may be let
+  // go of. Frames the data fails to give are silent, from where it failed to the sample's end.
+  void Frame(const Sample& sample, uint32_t index, uint32_t keep, int16_t out[2]);
+
+ private:
+  VorbisStream stream_;
+  std::vector<int16_t> window_;
+  uint32_t start_ = 0, count_ = 0;      // the window holds frames start_ .. start_ + count_ - 1
+  uint64_t next_ = 0;                   // the frame the stream's next Read gives
+  uint32_t silentFrom_ = UINT32_MAX;  // frames from here on could not be decoded
+};
+
+void StreamCursor::Frame(const Sample& sample, uint32_t index, uint32_t keep, int16_t out[2]) {
+  const auto channels = static_cast<size_t>(sample.pcm.channels);
+  const int16_t* frame = nullptr;
+  const uint32_t head = sample.pcm.frames;
+  if (index < head) {
+    frame = sample.pcm.pcm.data() + index * channels;
+  } else {
+    if (index < start_ || index >= start_ + count_) {
+      // The first frame still wanted. The window starts again there when that lies behind it
+      // or more than a window ahead; otherwise the window moves on to it.
+      const uint32_t from = std::clamp(keep, head, index);
+      if (from < start_ || from > start_ + count_ + kStreamWindowFrames) {
+        start_ = from;
+        count_ = 0;
+        silentFrom_ = UINT32_MAX;  // a failure further on is tried again
+      }
+      while (index >= start_ + count_ && index < silentFrom_) {
+        if (count_ == kStreamWindowFrames || from > start_ + count_) {
+          const uint32_t drop = from > start_ ? std::min(from - start_, count_) : count_;
+          std::copy(window_.begin() + static_cast<ptrdiff_t>(drop * channels),
+                    window_.begin() + static_cast<ptrdiff_t>(count_ * channels), window_.begin());
+          start_ += drop;
+          count_ -= drop;
+        }
+        const uint32_t wanted = start_ + count_;
+        uint32_t got = 0;
+        if (next_ == wanted || stream_.Seek(wanted)) {
+          got = stream_.Read(window_.data() + count_ * channels, kStreamWindowFrames - count_);
+        }
+        if (got == 0) {
+          silentFrom_ = wanted;
+          next_ = UINT64_MAX;
+          break;
+        }
+        count_ += got;
+        next_ = wanted + uint64_t{got};
+      }
+    }
+    if (index >= silentFrom_) {
+      out[0] = out[1] = 0;
+      return;
+    }
+    frame = window_.data() + (index - start_) * channels;
+  }
+  out[0] = frame[0];
+  out[1] = frame[channels - 1];
+}
+
 struct Voice {
   uint32_t generation = 0;  // 0: the channel never had a voice
   int sample = 0;           // 0: no sound (never started, or the sound ended)
@@ -47,6 +141,8 @@ struct Voice {
   int frequency = 0;
   uint64_t position = 0;  // frames, 32.32 fixed point
   uint64_t started = 0;   // start order, for taking the oldest voice
+  // Where the voice is in a streamed sample; copies of the voice share it.
+  std::shared_ptr<StreamCursor> stream;
 };
 
 struct Module {
@@ -80,7 +176,7 @@ struct Mixer {
   bool silent = true;
   int rate = 0;
   std::vector<Voice> voices;
-  std::vector<PcmSample> samples;                // handle = index + 1
+  std::vector<Sample> samples;                   // handle = index + 1
   std::vector<std::unique_ptr<Module>> modules;  // handle = index + 1
   std::unique_ptr<AudioDevice> device;
   uint64_t startCounter = 0;
@@ -224,33 +320,52 @@ void PeekModule(const Module& module, int64_t* acc, int frames) {
   }
 }
 
-void MixVoice(Mixer& m, Voice& v, int64_t* acc, int frames) {
-  const PcmSample& s = m.samples[static_cast<size_t>(v.sample) - 1];
-  const uint64_t length = static_cast<uint64_t>(s.frames) << 32;
-  const uint64_t step = (static_cast<uint64_t>(v.frequency) << 32) / static_cast<uint64_t>(m.rate);
-  const int16_t* pcm = s.pcm.data();
-  const bool stereo = s.channels == 2;
+// Mixes the voice's next frames, reading frame i through at(i, out) (mono frames give the
+// same value twice).
+template <typename FrameAt>
+void MixFrames(Voice& v, uint32_t length, uint64_t step, int64_t* acc, int frames, FrameAt at) {
+  const uint64_t end = static_cast<uint64_t>(length) << 32;
   for (int i = 0; i < frames; ++i) {
-    if (v.position >= length) {
+    if (v.position >= end) {
       if (!v.loop) {
         v.sample = 0;  // the sound has ended: the channel is free again
+        v.stream.reset();
         return;
       }
-      v.position %= length;
+      v.position %= end;
     }
     uint32_t index = static_cast<uint32_t>(v.position >> 32);
-    uint32_t next = index + 1 < s.frames ? index + 1 : (v.loop ? 0 : index);
-    int32_t left, right;
-    if (stereo) {
-      left = Lerp(pcm[2 * index], pcm[2 * next], v.position);
-      right = Lerp(pcm[2 * index + 1], pcm[2 * next + 1], v.position);
-    } else {
-      left = right = Lerp(pcm[index], pcm[next], v.position);
-    }
-    acc[2 * i] += left * v.volume;
-    acc[2 * i + 1] += right * v.volume;
+    uint32_t next = index + 1 < length ? index + 1 : (v.loop ? 0 : index);
+    int16_t a[2], b[2];
+    at(index, a);
+    at(next, b);
+    acc[2 * i] += Lerp(a[0], b[0], v.position) * v.volume;
+    acc[2 * i + 1] += Lerp(a[1], b[1], v.position) * v.volume;
     v.position += step;
   }
+}
+
+// `ahead`: the voice is a copy mixing the limiter's look-ahead, whose frames the real voice
+// will still need.
+void MixVoice(Mixer& m, Voice& v, int64_t* acc, int frames, bool ahead) {
+  const Sample& s = m.samples[static_cast<size_t>(v.sample) - 1];
+  const uint64_t step = (static_cast<uint64_t>(v.frequency) << 32) / static_cast<uint64_t>(m.rate);
+  if (!s.encoded) {
+    const int16_t* pcm = s.pcm.pcm.data();
+    const size_t last = static_cast<size_t>(s.pcm.channels) - 1;
+    MixFrames(v, s.frames, step, acc, frames, [pcm, last](uint32_t index, int16_t out[2]) {
+      const int16_t* frame = pcm + index * (last + 1);
+      out[0] = frame[0];
+      out[1] = frame[last];
+    });
+    return;
+  }
+  StreamCursor& cursor = *v.stream;
+  const uint32_t from = static_cast<uint32_t>(v.position >> 32);
+  MixFrames(v, s.frames, step, acc, frames,
+            [&s, &cursor, from, ahead](uint32_t index, int16_t out[2]) {
+              cursor.Frame(s, index, ahead ? from : index, out);
+            });
 }
 
 void ResetLimiter(Limiter& l, int rate) {
@@ -392,15 +507,59 @@ bool IsSilent() {
   return m.silent;
 }
 
-int LoadSample(const void* data, size_t size) {
-  PcmSample sample;
-  if (!DecodeSample(static_cast<const uint8_t*>(data), size, sample)) return 0;
+namespace {
+
+// `copy`: a streamed sample keeps a copy of the bytes rather than the bytes themselves.
+int LoadSampleFrom(const void* data, size_t size, bool copy) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  Sample sample;
+  if (bytes != nullptr && size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
+    // A long one keeps its bytes and only its head decoded.
+    std::shared_ptr<const uint8_t> encoded;
+    if (copy) {
+      auto owned = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+      encoded = std::shared_ptr<const uint8_t>(owned, owned->data());
+    } else {
+      encoded = std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), bytes);
+    }
+    VorbisStream stream;
+    if (stream.Open(encoded, size) && stream.Frames() > kStreamAboveFrames &&
+        stream.Frames() <= kMaxDecodedFrames) {
+      PcmSample& head = sample.pcm;
+      head.channels = stream.Channels();
+      head.rate = stream.Rate();
+      head.pcm.resize(static_cast<size_t>(kStreamHeadFrames) * head.channels);
+      while (head.frames < kStreamHeadFrames) {
+        uint32_t got = stream.Read(head.pcm.data() + head.frames * head.channels,
+                                   kStreamHeadFrames - head.frames);
+        if (got == 0) break;
+        head.frames += got;
+      }
+      if (head.frames == kStreamHeadFrames) {
+        sample.frames = static_cast<uint32_t>(stream.Frames());
+        sample.encoded = std::move(encoded);
+        sample.encodedSize = size;
+      } else {
+        sample = Sample{};  // shorter than it says: decoded whole, or refused, below
+      }
+    }
+  }
+  if (!sample.encoded) {
+    if (!DecodeSample(bytes, size, sample.pcm)) return 0;
+    sample.frames = sample.pcm.frames;
+  }
   Mixer& m = State();
   std::lock_guard<std::mutex> lock(m.mutex);
   if (!m.running) return 0;
   m.samples.push_back(std::move(sample));
   return static_cast<int>(m.samples.size());
 }
+
+}  // namespace
+
+int LoadSample(const void* data, size_t size) { return LoadSampleFrom(data, size, true); }
+
+int LoadStaticSample(const void* data, size_t size) { return LoadSampleFrom(data, size, false); }
 
 int LoadModule(const void* data, size_t size) {
   if (data == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return 0;
@@ -439,7 +598,9 @@ int StartSample(int sample, int channel) {
   v.generation = generation;
   v.sample = sample;
   v.paused = true;
-  v.frequency = m.samples[static_cast<size_t>(sample) - 1].rate;
+  const Sample& s = m.samples[static_cast<size_t>(sample) - 1];
+  v.frequency = s.pcm.rate;
+  if (s.encoded) v.stream = std::make_shared<StreamCursor>(s);
   v.started = ++m.startCounter;
   return static_cast<int>((generation << kIndexBits) | static_cast<uint32_t>(index));
 }
@@ -553,7 +714,7 @@ void Render(int16_t* out, int frames) {
   m.accumulator.assign(static_cast<size_t>(frames + ahead) * 2, 0);
   int64_t* acc = m.accumulator.data();
   for (Voice& v : m.voices) {
-    if (v.sample != 0 && !v.paused) MixVoice(m, v, acc, frames);
+    if (v.sample != 0 && !v.paused) MixVoice(m, v, acc, frames, false);
   }
   for (auto& module : m.modules) {
     if (module->playing && !module->paused) MixModule(*module, acc, frames);
@@ -563,7 +724,7 @@ void Render(int16_t* out, int frames) {
   for (const Voice& v : m.voices) {
     if (v.sample == 0 || v.paused) continue;
     Voice copy = v;
-    MixVoice(m, copy, later, ahead);
+    MixVoice(m, copy, later, ahead, true);
   }
   for (const auto& module : m.modules) {
     if (module->playing && !module->paused) PeekModule(*module, later, ahead);

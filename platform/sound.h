@@ -58,6 +58,9 @@ bool IsSilent();  // true while no real output is open (also before Init)
 // Loads from a block of memory (copied; the block may go afterwards). Samples: WAV (PCM 8 or
 // 16 bit, mono or stereo, any rate) or Ogg Vorbis (mono or stereo). Modules: XM, MOD.
 int LoadSample(const void* data, size_t size);
+// The same for a block that outlives the mixer (compiled-in data): a streamed sample then reads
+// it in place instead of keeping a copy.
+int LoadStaticSample(const void* data, size_t size);
 int LoadModule(const void* data, size_t size);
 
 // Starts `sample` paused from its first frame at its own rate, volume 255, priority

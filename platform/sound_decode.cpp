@@ -1,13 +1,12 @@
 // Sample decoders: WAV parsed here with every offset checked against the block, Ogg Vorbis
-// through libvorbisfile reading a memory stream.
+// through libvorbisfile reading the bytes in memory.
 #include "platform/sound_decode.h"
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/stream.h"
 
 namespace platform::sound {
 namespace {
@@ -22,31 +21,41 @@ uint32_t U32(const uint8_t* p) {
 
 bool Tagged(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
-// --- Ogg Vorbis: libvorbisfile pulls its bytes through these from a memory stream ----------
+// --- Ogg Vorbis: libvorbisfile pulls its bytes through these from the shared block ---------
+
+struct OggSource {
+  std::shared_ptr<const uint8_t> data;
+  size_t size = 0;
+  size_t at = 0;
+};
 
 size_t OggRead(void* buffer, size_t size, size_t count, void* source) {
-  if (size == 0 || count == 0) return 0;
-  auto* stream = static_cast<TStream*>(source);
-  return stream->Read(buffer, size * count) / size;
+  auto* s = static_cast<OggSource*>(source);
+  if (size == 0 || count == 0 || s->at >= s->size) return 0;
+  size_t items = std::min(count, (s->size - s->at) / size);
+  std::memcpy(buffer, s->data.get() + s->at, items * size);
+  s->at += items * size;
+  return items;
 }
 
 int OggSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* stream = static_cast<TStream*>(source);
+  auto* s = static_cast<OggSource*>(source);
+  const auto size = static_cast<int64_t>(s->size);
   int64_t base = 0;
   switch (whence) {
     case SEEK_SET: break;
-    case SEEK_CUR: base = stream->Pos(); break;
-    case SEEK_END: base = stream->Size(); break;
+    case SEEK_CUR: base = static_cast<int64_t>(s->at); break;
+    case SEEK_END: base = size; break;
     default: return -1;
   }
-  int64_t size = stream->Size();
   if (offset < -size || offset > size) return -1;  // also keeps the sum below from overflowing
   int64_t target = base + offset;
   if (target < 0 || target > size) return -1;
-  return stream->Seek(target) == target ? 0 : -1;
+  s->at = static_cast<size_t>(target);
+  return 0;
 }
 
-long OggTell(void* source) { return static_cast<long>(static_cast<TStream*>(source)->Pos()); }
+long OggTell(void* source) { return static_cast<long>(static_cast<OggSource*>(source)->at); }
 
 }  // namespace
 
@@ -106,57 +115,97 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmSample& out) {
   return true;
 }
 
+struct VorbisStream::State {
+  OggSource source;
+  OggVorbis_File file{};
+  bool open = false;
+  bool failed = false;
+  int channels = 0;
+  int rate = 0;
+  uint64_t frames = 0;
+};
+
+VorbisStream::VorbisStream() : state_(std::make_unique<State>()) {}
+
+VorbisStream::~VorbisStream() {
+  if (state_->open) ov_clear(&state_->file);
+}
+
+bool VorbisStream::Open(std::shared_ptr<const uint8_t> data, size_t size) {
+  State& s = *state_;
+  if (s.open || data == nullptr || size == 0) return false;
+  s.source.data = std::move(data);
+  s.source.size = size;
+  ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, callbacks) != 0) return false;
+  s.open = true;
+  const vorbis_info* info = ov_info(&s.file, -1);
+  if (info == nullptr || (info->channels != 1 && info->channels != 2) || info->rate <= 0 ||
+      info->rate > kMaxRate) {
+    ov_clear(&s.file);
+    s.open = false;
+    return false;
+  }
+  s.channels = info->channels;
+  s.rate = static_cast<int>(info->rate);
+  const ogg_int64_t total = ov_streams(&s.file) == 1 ? ov_pcm_total(&s.file, -1) : 0;
+  s.frames = total > 0 ? static_cast<uint64_t>(total) : 0;
+  return true;
+}
+
+int VorbisStream::Channels() const { return state_->channels; }
+int VorbisStream::Rate() const { return state_->rate; }
+uint64_t VorbisStream::Frames() const { return state_->frames; }
+bool VorbisStream::Failed() const { return state_->failed; }
+
+uint32_t VorbisStream::Read(int16_t* out, uint32_t maxFrames) {
+  State& s = *state_;
+  if (!s.open || s.failed || maxFrames == 0) return 0;
+  const size_t frameBytes = static_cast<size_t>(s.channels) * 2;
+  const int bytes = static_cast<int>(std::min<size_t>(maxFrames * frameBytes, 1 << 20));
+  for (;;) {
+    int link = 0;
+    long got = ov_read(&s.file, reinterpret_cast<char*>(out), bytes, 0, 2, 1, &link);
+    if (got == 0) return 0;           // the end of the stream
+    if (got == OV_HOLE) continue;     // a gap in the data: the decoder resynchronised
+    const vorbis_info* linkInfo = got > 0 ? ov_info(&s.file, link) : nullptr;
+    if (linkInfo == nullptr || linkInfo->channels != s.channels) {
+      s.failed = true;  // broken data, or a chained stream that changes its layout
+      return 0;
+    }
+    return static_cast<uint32_t>(static_cast<size_t>(got) / frameBytes);
+  }
+}
+
+bool VorbisStream::Seek(uint64_t frame) {
+  State& s = *state_;
+  if (!s.open) return false;
+  s.failed = ov_pcm_seek(&s.file, static_cast<ogg_int64_t>(frame)) != 0;
+  return !s.failed;
+}
+
 bool DecodeOggVorbis(const uint8_t* data, size_t size, PcmSample& out) {
   if (data == nullptr || size == 0) return false;
-  StreamPtr stream = MemoryStream(std::vector<uint8_t>(data, data + size));
-  ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
-  OggVorbis_File file;
-  if (ov_open_callbacks(stream.get(), &file, nullptr, 0, callbacks) != 0) return false;
-
-  bool ok = false;
-  const vorbis_info* info = ov_info(&file, -1);
-  if (info != nullptr && (info->channels == 1 || info->channels == 2) && info->rate > 0 &&
-      info->rate <= kMaxRate) {
-    int channels = info->channels;
-    std::vector<int16_t> pcm;
-    char buffer[8192];
-    ok = true;
-    for (;;) {
-      int link = 0;
-      long got = ov_read(&file, buffer, sizeof(buffer), 0, 2, 1, &link);
-      if (got == 0) break;           // end of the stream
-      if (got == OV_HOLE) continue;  // a gap in the data: the decoder resynchronised
-      if (got < 0) {
-        ok = false;
-        break;
-      }
-      const vorbis_info* linkInfo = ov_info(&file, link);
-      if (linkInfo == nullptr || linkInfo->channels != channels) {
-        ok = false;  // a chained stream that changes its layout
-        break;
-      }
-      size_t samples = static_cast<size_t>(got) / 2;
-      if ((pcm.size() + samples) / static_cast<size_t>(channels) > kMaxDecodedFrames) {
-        ok = false;
-        break;
-      }
-      size_t old = pcm.size();
-      pcm.resize(old + samples);
-      std::memcpy(pcm.data() + old, buffer, samples * 2);
-    }
-    size_t frames = pcm.size() / static_cast<size_t>(channels);
-    if (ok && frames > 0) {
-      pcm.resize(frames * static_cast<size_t>(channels));
-      out.pcm = std::move(pcm);
-      out.channels = channels;
-      out.rate = static_cast<int>(info->rate);
-      out.frames = static_cast<uint32_t>(frames);
-    } else {
-      ok = false;
-    }
+  VorbisStream stream;
+  // The bytes outlive the stream: it reads them in place.
+  if (!stream.Open(std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), data), size)) {
+    return false;
   }
-  ov_clear(&file);
-  return ok;
+  const auto channels = static_cast<size_t>(stream.Channels());
+  std::vector<int16_t> pcm;
+  int16_t buffer[4096];
+  for (;;) {
+    uint32_t got = stream.Read(buffer, static_cast<uint32_t>(std::size(buffer) / channels));
+    if (got == 0) break;
+    if (pcm.size() / channels + got > kMaxDecodedFrames) return false;
+    pcm.insert(pcm.end(), buffer, buffer + got * channels);
+  }
+  if (stream.Failed() || pcm.empty()) return false;
+  out.pcm = std::move(pcm);
+  out.channels = static_cast<int>(channels);
+  out.rate = stream.Rate();
+  out.frames = static_cast<uint32_t>(out.pcm.size() / channels);
+  return true;
 }
 
 bool DecodeSample(const uint8_t* data, size_t size, PcmSample& out) {

@@ -37,7 +37,7 @@ std::shared_ptr<TSND> TSND::LoadSFX(const std::string& path) {
       sound->snd = mixer::LoadModule(file.data, file.size);
       sound->MUSIC = 1;
     } else {
-      sound->snd = mixer::LoadSample(file.data, file.size);
+      sound->snd = mixer::LoadStaticSample(file.data, file.size);  // compiled in: never goes
     }
   }
   if (sound->snd == 0) RuntimeError("The following sound failed to load: " + path);

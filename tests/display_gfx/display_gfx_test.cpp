@@ -208,6 +208,66 @@ TEST_F(DisplayGfx, ViewportClipsDrawingAndClearing) {
   ExpectNear(Grab(160, 120), {0, 0, 0}, 0, "outside untouched");
 }
 
+TEST_F(DisplayGfx, AClearOfTheWholeDisplayDropsWhatItCoversUndrawn) {
+  SetColor(255, 0, 0);
+  DrawRect(0, 0, 64, 64);
+  DrawRect(200, 0, 64, 64);
+  Cls();
+  SetColor(0, 0, 255);
+  DrawRect(0, 100, 64, 64);
+  Flip(0);
+  EXPECT_EQ(CurrentRenderBackend()->DrawCallsLastFrame(), 1) << "only the rectangle after it";
+  ExpectNear(Grab(32, 32), {0, 0, 0}, 0, "covered by the clear");
+  ExpectNear(Grab(32, 132), {0, 0, 255}, 0, "drawn after it");
+
+  // A clear of part of the display keeps what lies outside that part.
+  Cls();
+  SetColor(0, 255, 0);
+  DrawRect(0, 0, 64, 64);
+  DrawRect(100, 100, 64, 64);
+  SetViewport(100, 100, 50, 50);
+  Cls();
+  ExpectNear(Grab(32, 32), {0, 255, 0}, 0, "outside the cleared part");
+  ExpectNear(Grab(160, 160), {0, 255, 0}, 0, "outside the cleared part");
+  ExpectNear(Grab(120, 120), {0, 0, 0}, 0, "inside the cleared part");
+}
+
+// A texture of white texels is kept as alpha alone; it must draw exactly as one with colour.
+TEST_F(DisplayGfx, AWhiteTextureDrawsLikeOneWithColour) {
+  auto dot = [](bool white) {
+    // The top left quarter of a dot is drawn; a texel in the far corner, out of every drawn
+    // sample's reach, keeps the second texture in colour.
+    ImagePtr image = RadialDot(64);
+    image->frames[0] = {0, 0, 0.5f, 0.5f};
+    image->width = image->height = 32;
+    MidHandleImage(image);
+    if (!white) image->pixels.rgba[(64 * 64 - 1) * 4] = 254;
+    return image;
+  };
+  const ImagePtr white = dot(true), coloured = dot(false);
+  const struct {
+    const char* name;
+    int blend;
+  } blends[] = {{"alpha", ALPHABLEND}, {"light", LIGHTBLEND}, {"mask", MASKBLEND},
+                {"shade", SHADEBLEND}, {"solid", SOLIDBLEND}};
+  for (const auto& b : blends) {
+    SetViewport(0, 0, 1024, 768);
+    SetClsColor(40, 90, 160);
+    Cls();
+    SetBlend(b.blend);
+    SetColor(250, 120, 30);
+    SetAlpha(0.7f);
+    SetRotation(30);
+    SetScale(1.37f, 0.81f);
+    DrawImage(white, 200.3f, 200.6f);
+    DrawImage(coloured, 600.3f, 200.6f);
+    SetTransform(0, 1, 1);
+    PixmapPtr left = GrabPixmap(100, 100, 200, 200), right = GrabPixmap(500, 100, 200, 200);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->rgba, right->rgba) << b.name;
+  }
+}
+
 TEST_F(DisplayGfx, SmoothTextLiesBelowAndRightOfItsPosition) {
   const char* path = "/usr/share/fonts/truetype/hack/Hack-Regular.ttf";
   if (!std::filesystem::exists(path)) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -259,24 +319,6 @@ TEST_F(DisplayGfx, WindowAndDisplayCoordinatesMapBothWays) {
   }
   EndGraphics();
   EXPECT_EQ(detail::DisplayWindow(), nullptr);
-}
-
-// What a clear of the whole picture covers is never drawn (start-up draws every image as it
-// loads, then clears); a clear of part of the picture keeps what lies outside it.
-TEST_F(DisplayGfx, DrawingCoveredByAWholeClearIsSkipped) {
-  SetColor(200, 0, 0);
-  DrawRect(10, 10, 100, 100);
-  Cls();
-  Flip(0);
-  EXPECT_EQ(CurrentRenderBackend()->DrawCallsLastFrame(), 0);
-  ExpectNear(Grab(50, 50), {0, 0, 0}, 0, "cleared");
-
-  DrawRect(10, 10, 100, 100);
-  SetViewport(0, 0, 50, 768);
-  Cls();
-  SetViewport(0, 0, 1024, 768);
-  ExpectNear(Grab(30, 50), {0, 0, 0}, 0, "inside the cleared part");
-  ExpectNear(Grab(80, 50), {200, 0, 0}, 0, "outside it");
 }
 
 // A white glow whose alpha falls off to nothing well inside its square, as the game's glow

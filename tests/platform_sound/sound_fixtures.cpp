@@ -53,10 +53,10 @@ Bytes Wav16(int rate, const std::vector<int16_t>& samples) {
   return Wav(1, 16, rate, pcm);
 }
 
-Bytes OggSine(int rate, double seconds) {
+Bytes OggSine(int rate, double seconds, int channels) {
   vorbis_info info;
   vorbis_info_init(&info);
-  EXPECT_EQ(vorbis_encode_init_vbr(&info, 1, rate, 0.4f), 0);
+  EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
   vorbis_comment comment;
   vorbis_comment_init(&comment);
   vorbis_dsp_state dsp;
@@ -81,8 +81,11 @@ Bytes OggSine(int rate, double seconds) {
 
   int frames = static_cast<int>(rate * seconds);
   float** buffer = vorbis_analysis_buffer(&dsp, frames);
-  for (int i = 0; i < frames; ++i) {
-    buffer[0][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * i / rate));
+  for (int c = 0; c < channels; ++c) {
+    const double hz = c == 0 ? 440.0 : 660.0;
+    for (int i = 0; i < frames; ++i) {
+      buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * hz * i / rate));
+    }
   }
   vorbis_analysis_wrote(&dsp, frames);
   vorbis_analysis_wrote(&dsp, 0);

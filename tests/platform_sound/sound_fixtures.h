@@ -20,8 +20,8 @@ Bytes Wav(int channels, int bits, int rate, const Bytes& pcm);
 // 16-bit mono WAV of the given sample values.
 Bytes Wav16(int rate, const std::vector<int16_t>& samples);
 
-// Ogg Vorbis of a 440 Hz sine, `seconds` long, mono.
-Bytes OggSine(int rate, double seconds);
+// Ogg Vorbis of a 440 Hz sine, `seconds` long; in stereo the right channel is a 660 Hz sine.
+Bytes OggSine(int rate, double seconds, int channels = 1);
 
 // An XM module: one pattern of `rows` rows (speed 3, 125 BPM: 60 ms a row) on two channels; row
 // 0 plays a looping square-wave sample, so the module sounds for its whole length.
