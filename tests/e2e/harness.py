@@ -118,9 +118,13 @@ class Game:
             subprocess.run(["xdotool", "keydown", "--window", self.window, name], check=True)
             time.sleep(delay_ms / 1000.0)
             # A key that ends the game (the quit confirmation's "Yes") may close the window
-            # before its release is sent.
-            subprocess.run(["xdotool", "keyup", "--window", self.window, name],
-                           stderr=subprocess.DEVNULL)
+            # before its release is sent. It is released all the same: the X server would
+            # otherwise hold the key down, and the next game started on it would never see
+            # that key pressed.
+            up = subprocess.run(["xdotool", "keyup", "--window", self.window, name],
+                                stderr=subprocess.DEVNULL)
+            if up.returncode != 0:
+                subprocess.run(["xdotool", "keyup", name], check=True)
             time.sleep(delay_ms / 1000.0)
 
     def hold(self, name, seconds):

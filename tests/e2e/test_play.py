@@ -27,7 +27,8 @@ def release(game):
 
 
 ROID_YELLOW = "r>0.4 && g>0.25 && b<0.25 && r>g"
-SHIP_BLUE = "b>0.5 && b>1.4*r && abs(r-g)<0.15"
+# The ship's blue-violet outline and its whiter lights.
+SHIP_BLUE = "b>0.5 && b>1.15*r && abs(r-g)<0.15"
 
 
 def hue_share(png, test, x, y, w, h):
@@ -36,6 +37,15 @@ def hue_share(png, test, x, y, w, h):
                           "+repage", "-fx", test, "-colorspace", "Gray", "-format",
                           "%[fx:mean]", "info:"], capture_output=True, text=True, check=True)
     return float(out.stdout.strip())
+
+
+def ship_pixels(png, x, y):
+    """Pixels in the ship's colours anywhere in the 1024 x 768 picture at screen (x, y): the
+    ship may have flown to any edge or wrapped across one. The gauges' strip at the bottom
+    centre, blue too, does not count."""
+    parts = ((0, 0, 1024, 735), (0, 735, 300, 33), (724, 735, 300, 33))
+    return sum(hue_share(png, SHIP_BLUE, x + px, y + py, w, h) * w * h
+               for px, py, w, h in parts)
 
 
 def size_of_png(path):
@@ -67,15 +77,16 @@ def test_flying_firing_and_an_f11_screenshot():
         os.makedirs(SHOTS, exist_ok=True)
         shutil.copyfile(saved, os.path.join(SHOTS, "play-f11.png"))
         assert size_of_png(saved) == (1024, 768)
-        # The head-up display: the score at the top left, the gauges at the bottom centre.
+        # The head-up display: the score at the top left, the gauges at the bottom centre (lit
+        # at least as their dim background, which a shield worn down by roids leaves).
         assert mean_brightness(saved, 0, 0, 160, 16) > 0.02, "no score text"
-        assert mean_brightness(saved, 306, 749, 180, 3) > 0.05, "no left shield gauge"
-        assert mean_brightness(saved, 538, 749, 180, 3) > 0.05, "no right shield gauge"
-        # The world, not just the display over it: the roids' yellow and the ship's blue-violet
-        # on the playfield, in the saved picture and in the window.
-        for png, x, y in ((saved, 0, 30), (screen, WX, WY + 30)):
-            assert hue_share(png, ROID_YELLOW, x, y, 1024, 700) > 0.0005, "no roid: " + png
-            assert hue_share(png, SHIP_BLUE, x, y, 1024, 700) > 0.0001, "no ship: " + png
+        assert mean_brightness(saved, 306, 749, 180, 3) > 0.015, "no left shield gauge"
+        assert mean_brightness(saved, 538, 749, 180, 3) > 0.015, "no right shield gauge"
+        # The world, not just the display over it: the roids' yellow on the playfield and the
+        # ship, in the saved picture and in the window.
+        for png, x, y in ((saved, 0, 0), (screen, WX, WY)):
+            assert hue_share(png, ROID_YELLOW, x, y + 30, 1024, 700) > 0.0005, "no roid: " + png
+            assert ship_pixels(png, x, y) > 70, "no ship: " + png
 
         game.key("Escape")  # back to the menu
         game.wait_shot("play-menu", logo_shown, what="the menu")

@@ -17,34 +17,38 @@ def wait_for(game, name, region, timeout=60):
     return time.time()
 
 
-def test_fresh_install_holds_the_banner_then_closes_cleanly():
+def banner_to_menu(name, press_key):
+    """A fresh install started: seconds from its window's showing to the menu's first frame,
+    the banner seen on the way (and a key pressed as it shows, or not). Timed from the window,
+    found at once, rather than from the banner, whose first screenshot a loaded machine may take
+    late; load only lengthens the time."""
     game = Game(exe=SHIPPED_GAME).start()
     try:
-        shown = wait_for(game, "startup-banner", BANNER)
-        menu = wait_for(game, "startup-menu", LOGO)
-        # Fade-in, a 4 s hold from its end, fade-out, then the state loop's first frame.
-        assert menu - shown > 4.5, "banner shown for only %.1f s" % (menu - shown)
+        start = time.time()
+        wait_for(game, name + "-banner", BANNER)
+        if press_key:
+            game.key("space")
+        menu = wait_for(game, name + "-menu", LOGO)
         assert game.alive()
         game.close_window()
         status = game.wait_exit()
         assert status == 0, "exit status %s, stderr: %s" % (status, game.read("stderr.txt"))
         # A fresh install writes nothing until the player saves something.
         assert not os.path.exists(os.path.join(game.folder, "highscores"))
+        return menu - start
     finally:
         game.kill()
 
 
-def test_key_press_during_the_fade_in_ends_the_hold_early():
-    game = Game(exe=SHIPPED_GAME).start()
-    try:
-        shown = wait_for(game, "startup-skip-banner", BANNER)
-        game.key("space")
-        menu = wait_for(game, "startup-skipped", LOGO)
-        assert menu - shown < 4.0, "banner held %.1f s after a key press" % (menu - shown)
-        game.close_window()
-        assert game.wait_exit() == 0
-    finally:
-        game.kill()
+def test_the_banner_holds_a_key_ends_the_hold_and_the_window_closes_cleanly():
+    # Fade-in, a 4 s hold from its end, fade-out, then the state loop's first frame.
+    held = banner_to_menu("startup-held", press_key=False)
+    assert held > 4.5, "banner shown for only %.1f s" % held
+    # A key during the fade-in ends the hold early. Against the run just before: a loaded
+    # machine stretches the loading of both alike, while the 4 s hold is the clock's.
+    skipped = banner_to_menu("startup-skipped", press_key=True)
+    assert skipped < held - 2.0, "window to menu: %.1f s with a key press, %.1f s without" % (
+        skipped, held)
 
 
 def test_without_a_display_it_ends_at_once_saying_why():
@@ -62,6 +66,5 @@ def test_without_a_display_it_ends_at_once_saying_why():
 
 
 if __name__ == "__main__":
-    run_tests([test_fresh_install_holds_the_banner_then_closes_cleanly,
-               test_key_press_during_the_fade_in_ends_the_hold_early,
+    run_tests([test_the_banner_holds_a_key_ends_the_hold_and_the_window_closes_cleanly,
                test_without_a_display_it_ends_at_once_saying_why])
