@@ -58,8 +58,10 @@ static_assert(kLongestLookAhead < kStreamHeadFrames && kLongestLookAhead < kStre
 struct Sample {
   PcmSample pcm;        // every frame; for a streamed sample only its first ones (the head)
   uint32_t frames = 0;  // the whole length
-  std::shared_ptr<const uint8_t> encoded;  // a streamed sample's Ogg Vorbis bytes
+  // A streamed sample's Ogg Vorbis bytes, kept alive by `owner` unless compiled in.
+  const uint8_t* encoded = nullptr;
   size_t encodedSize = 0;
+  std::shared_ptr<const void> owner;
 };
 
 // A voice's place in a streamed sample: a window of frames decoded ahead in chunks, let go of
@@ -68,7 +70,9 @@ class StreamCursor {
  public:
   explicit StreamCursor(const Sample& sample)
       : window_(static_cast<size_t>(kStreamWindowFrames) * sample.pcm.channels) {
-    if (!stream_.Open(sample.encoded, sample.encodedSize)) silentFrom_ = 0;
+    if (!stream_.Open(BytesStream(sample.encoded, sample.encodedSize, sample.owner))) {
+      silentFrom_ = 0;
+    }
   }
 
   // Copies frame `index` (below the sample's length) to `out`; frames before `keep` may be let
@@ -515,15 +519,8 @@ int LoadSampleFrom(const void* data, size_t size, bool copy) {
   Sample sample;
   if (bytes != nullptr && size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) {
     // A long one keeps its bytes and only its head decoded.
-    std::shared_ptr<const uint8_t> encoded;
-    if (copy) {
-      auto owned = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
-      encoded = std::shared_ptr<const uint8_t>(owned, owned->data());
-    } else {
-      encoded = std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), bytes);
-    }
     VorbisStream stream;
-    if (stream.Open(encoded, size) && stream.Frames() > kStreamAboveFrames &&
+    if (stream.Open(BytesStream(bytes, size)) && stream.Frames() > kStreamAboveFrames &&
         stream.Frames() <= kMaxDecodedFrames) {
       PcmSample& head = sample.pcm;
       head.channels = stream.Channels();
@@ -537,14 +534,19 @@ int LoadSampleFrom(const void* data, size_t size, bool copy) {
       }
       if (head.frames == kStreamHeadFrames) {
         sample.frames = static_cast<uint32_t>(stream.Frames());
-        sample.encoded = std::move(encoded);
+        sample.encoded = bytes;
         sample.encodedSize = size;
+        if (copy) {
+          auto owned = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+          sample.encoded = owned->data();
+          sample.owner = std::move(owned);
+        }
       } else {
         sample = Sample{};  // shorter than it says: decoded whole, or refused, below
       }
     }
   }
-  if (!sample.encoded) {
+  if (sample.encoded == nullptr) {
     if (!DecodeSample(bytes, size, sample.pcm)) return 0;
     sample.frames = sample.pcm.frames;
   }

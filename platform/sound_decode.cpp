@@ -1,5 +1,5 @@
 // Sample decoders: WAV parsed here with every offset checked against the block, Ogg Vorbis
-// through libvorbisfile reading the bytes in memory.
+// through libvorbisfile reading a stream over the bytes in memory.
 #include "platform/sound_decode.h"
 
 #include <vorbis/vorbisfile.h>
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/stream.h"
 
 namespace platform::sound {
 namespace {
@@ -21,41 +23,31 @@ uint32_t U32(const uint8_t* p) {
 
 bool Tagged(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
-// --- Ogg Vorbis: libvorbisfile pulls its bytes through these from the shared block ---------
-
-struct OggSource {
-  std::shared_ptr<const uint8_t> data;
-  size_t size = 0;
-  size_t at = 0;
-};
+// --- Ogg Vorbis: libvorbisfile pulls its bytes through these from a byte stream -----------
 
 size_t OggRead(void* buffer, size_t size, size_t count, void* source) {
-  auto* s = static_cast<OggSource*>(source);
-  if (size == 0 || count == 0 || s->at >= s->size) return 0;
-  size_t items = std::min(count, (s->size - s->at) / size);
-  std::memcpy(buffer, s->data.get() + s->at, items * size);
-  s->at += items * size;
-  return items;
+  if (size == 0 || count == 0) return 0;
+  auto* stream = static_cast<TStream*>(source);
+  return stream->Read(buffer, size * count) / size;
 }
 
 int OggSeek(void* source, ogg_int64_t offset, int whence) {
-  auto* s = static_cast<OggSource*>(source);
-  const auto size = static_cast<int64_t>(s->size);
+  auto* stream = static_cast<TStream*>(source);
   int64_t base = 0;
   switch (whence) {
     case SEEK_SET: break;
-    case SEEK_CUR: base = static_cast<int64_t>(s->at); break;
-    case SEEK_END: base = size; break;
+    case SEEK_CUR: base = stream->Pos(); break;
+    case SEEK_END: base = stream->Size(); break;
     default: return -1;
   }
+  int64_t size = stream->Size();
   if (offset < -size || offset > size) return -1;  // also keeps the sum below from overflowing
   int64_t target = base + offset;
   if (target < 0 || target > size) return -1;
-  s->at = static_cast<size_t>(target);
-  return 0;
+  return stream->Seek(target) == target ? 0 : -1;
 }
 
-long OggTell(void* source) { return static_cast<long>(static_cast<OggSource*>(source)->at); }
+long OggTell(void* source) { return static_cast<long>(static_cast<TStream*>(source)->Pos()); }
 
 }  // namespace
 
@@ -116,7 +108,7 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmSample& out) {
 }
 
 struct VorbisStream::State {
-  OggSource source;
+  StreamPtr source;
   OggVorbis_File file{};
   bool open = false;
   bool failed = false;
@@ -131,13 +123,12 @@ VorbisStream::~VorbisStream() {
   if (state_->open) ov_clear(&state_->file);
 }
 
-bool VorbisStream::Open(std::shared_ptr<const uint8_t> data, size_t size) {
+bool VorbisStream::Open(StreamPtr source) {
   State& s = *state_;
-  if (s.open || data == nullptr || size == 0) return false;
-  s.source.data = std::move(data);
-  s.source.size = size;
+  if (s.open || source == nullptr) return false;
+  s.source = std::move(source);
   ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
-  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, callbacks) != 0) return false;
+  if (ov_open_callbacks(s.source.get(), &s.file, nullptr, 0, callbacks) != 0) return false;
   s.open = true;
   const vorbis_info* info = ov_info(&s.file, -1);
   if (info == nullptr || (info->channels != 1 && info->channels != 2) || info->rate <= 0 ||
@@ -187,10 +178,7 @@ bool VorbisStream::Seek(uint64_t frame) {
 bool DecodeOggVorbis(const uint8_t* data, size_t size, PcmSample& out) {
   if (data == nullptr || size == 0) return false;
   VorbisStream stream;
-  // The bytes outlive the stream: it reads them in place.
-  if (!stream.Open(std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), data), size)) {
-    return false;
-  }
+  if (!stream.Open(BytesStream(data, size))) return false;  // read in place: they outlive it
   const auto channels = static_cast<size_t>(stream.Channels());
   std::vector<int16_t> pcm;
   int16_t buffer[4096];

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/stream.h"
+
 namespace platform::sound {
 
 constexpr uint32_t kMaxDecodedFrames = 1u << 24;  // about 6 minutes at 44100 Hz
@@ -24,7 +26,7 @@ struct PcmSample {
   uint32_t frames = 0;
 };
 
-// An Ogg Vorbis stream decoded a piece at a time from bytes it shares: a long sound then costs
+// An Ogg Vorbis stream decoded a piece at a time from a stream of its bytes: a long sound then costs
 // a small buffer instead of its whole decoded length. Decoding from the start gives the same
 // frames as DecodeOggVorbis, and so does decoding on from any Seek. Not thread-safe.
 class VorbisStream {
@@ -34,10 +36,10 @@ class VorbisStream {
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;
 
-  // Reads the headers of the `size` bytes at `data`, which the stream keeps (a pointer without
-  // an owner is kept as it is: the bytes must then outlive the stream); false for data that is
-  // no Ogg Vorbis of 1 or 2 channels at a rate of 1 to 1,000,000 Hz.
-  bool Open(std::shared_ptr<const uint8_t> data, size_t size);
+  // Reads the headers from `source`, a seekable stream (a BytesStream over the encoded bytes),
+  // which it keeps; false for data that is no Ogg Vorbis of 1 or 2 channels at a rate of 1 to
+  // 1,000,000 Hz.
+  bool Open(platform::StreamPtr source);
   int Channels() const;
   int Rate() const;
   // The length in frames the stream states; 0 when it states none the decoder can vouch for

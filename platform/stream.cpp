@@ -27,9 +27,9 @@ constexpr size_t kEmbeddedPrefixLength = sizeof(kEmbeddedPrefix) - 1;
 
 class ByteStream : public TStream {
  public:
-  // `owned` keeps the bytes alive when the stream holds a copy; embedded data needs no owner.
-  ByteStream(const uint8_t* data, size_t size, std::shared_ptr<std::vector<uint8_t>> owned)
-      : data_(data), size_(size), owned_(std::move(owned)) {}
+  // `owner` keeps the bytes alive when they belong to the stream; embedded data needs none.
+  ByteStream(const uint8_t* data, size_t size, std::shared_ptr<const void> owner)
+      : data_(data), size_(size), owner_(std::move(owner)) {}
 
   size_t Read(void* buffer, size_t count) override {
     size_t n = std::min(count, size_ - pos_);
@@ -51,7 +51,7 @@ class ByteStream : public TStream {
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
-  std::shared_ptr<std::vector<uint8_t>> owned_;
+  std::shared_ptr<const void> owner_;
 };
 
 // --- Regular files over a descriptor, with one buffer used either for reading or writing ----
@@ -314,7 +314,7 @@ StreamPtr OpenStream(const std::string& path, bool readable, bool writeable) {
     if (writeable) return nullptr;
     EmbeddedFile file;
     if (!FindEmbedded(path.substr(kEmbeddedPrefixLength), file)) return nullptr;
-    return std::make_shared<ByteStream>(file.data, file.size, nullptr);
+    return BytesStream(file.data, file.size);
   }
   // Reading and writing together updates an existing file in place.
   int flags = readable && writeable ? O_RDWR : readable ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
@@ -326,8 +326,12 @@ StreamPtr ReadStream(const std::string& path) { return OpenStream(path, true, fa
 StreamPtr WriteStream(const std::string& path) { return OpenStream(path, false, true); }
 
 StreamPtr MemoryStream(std::vector<uint8_t> bytes) {
-  auto owned = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
-  return std::make_shared<ByteStream>(owned->data(), owned->size(), owned);
+  auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  return BytesStream(owned->data(), owned->size(), owned);
+}
+
+StreamPtr BytesStream(const uint8_t* data, size_t size, std::shared_ptr<const void> owner) {
+  return std::make_shared<ByteStream>(data, size, std::move(owner));
 }
 
 bool LoadBytes(const std::string& path, std::vector<uint8_t>& out) {

@@ -72,6 +72,9 @@ StreamPtr ReadStream(const std::string& path);
 StreamPtr WriteStream(const std::string& path);  // creates or truncates a regular file
 StreamPtr OpenStream(const std::string& path, bool readable, bool writeable);
 StreamPtr MemoryStream(std::vector<uint8_t> bytes);  // a readable, seekable copy
+// A readable, seekable stream over `size` bytes at `data`, read in place: `owner` keeps them
+// alive for the stream's life; without one they must outlive it (compiled-in data).
+StreamPtr BytesStream(const uint8_t* data, size_t size, std::shared_ptr<const void> owner = {});
 
 // Embedded files. The data must outlive the program (it is compiled in).
 void RegisterEmbedded(const std::string& name, const void* data, size_t size);

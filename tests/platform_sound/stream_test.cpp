@@ -102,8 +102,7 @@ TEST_F(StreamTest, TheStreamDecodesTheFramesOfAWholeDecodeFromAnyFrameOn) {
     const Bytes ogg = soundtest::OggSine(44100, 2, channels);
     const mixer::PcmSample whole = WholeDecode(ogg);
     mixer::VorbisStream stream;
-    ASSERT_TRUE(stream.Open(std::shared_ptr<const uint8_t>(std::shared_ptr<void>(), ogg.data()),
-                            ogg.size()));
+    ASSERT_TRUE(stream.Open(platform::BytesStream(ogg.data(), ogg.size())));
     ASSERT_EQ(stream.Frames(), whole.frames);
     EXPECT_EQ(stream.Channels(), channels);
     EXPECT_EQ(stream.Rate(), 44100);
