@@ -2,6 +2,7 @@
 #include "platform/visible.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,9 +16,9 @@ namespace {
 // Thresholds of the visible parts, in half levels: 2^(k/4), k = 0 .. kReachSteps - 1 (the
 // last, 2^9.75 half levels, is beyond any texel).
 constexpr int kReachSteps = 40;
-const double* Thresholds() {
-  static const double* const at = [] {
-    static double t[kReachSteps];
+const std::array<double, kReachSteps>& Thresholds() {
+  static const std::array<double, kReachSteps> at = [] {
+    std::array<double, kReachSteps> t{};
     for (int k = 0; k < kReachSteps; ++k) t[k] = std::exp2(k / 4.0);
     return t;
   }();
