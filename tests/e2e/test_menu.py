@@ -71,19 +71,8 @@ def test_mouse_hover_and_click():
         game.wait_shot("menu-back-on-quit", lambda png: brightness_at(png, CX, CY) > 0.003 and
                        brightness_at(png, CX, CY + 120) > brightness_at(png, CX, CY + 90),
                        what="the main menu with Quit highlighted")
-        # "Quit" again, then "Yes". Under a loaded machine a key can arrive while the menu is
-        # still settling from the click; while the main menu still stands, the key is sent again.
-        for attempt in range(3):
-            game.key("Return")
-            try:
-                game.wait_shot("menu-quit-by-key", quit_screen, timeout=10,
-                               what="the quit confirmation")
-                break
-            except AssertionError:
-                still_main = brightness_at(game.screenshot("menu-quit-retry", keep=False),
-                                           CX, CY) > 0.003
-                if attempt == 2 or not still_main:
-                    raise
+        game.key("Return")  # "Quit" again, then "Yes"
+        game.wait_shot("menu-quit-by-key", quit_screen, what="the quit confirmation")
         game.key("Return")
         assert game.wait_exit() == 0, game.read("stderr.txt")
     finally:
