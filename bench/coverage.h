@@ -6,6 +6,10 @@
 // clear is the floor's cost too). The sum is also split by the texture drawn (the game's named
 // images and font atlases; "plain" for untextured; the glow dot split into the shapes' glow
 // strips and the particles), which shows where the pixels go.
+//
+// "shaded" counts what a software rasteriser working in 4 x 4 blocks (Mesa's llvmpipe) runs its
+// fragment code on: 16 pixels for every block a triangle touches, once per triangle, so the
+// blocks along an edge two triangles share count twice. Lines and points count as drawn.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,7 +39,9 @@ class Coverage {
       if (source == "glow dot") {
         source = r->primitive == platform::Primitive::kTriangleStrip ? "glow strips" : "particles";
       }
-      bySource_[source] += Area(*r);
+      const Cost cost = CostOf(*r);
+      bySource_[source] += cost.area;
+      shaded_ += cost.shaded;
     }
   }
 
@@ -48,6 +54,7 @@ class Coverage {
       state.counters["px " + source] = pixels / frames_;
     }
     state.counters["pixels"] = total / frames_;
+    state.counters["shaded"] = shaded_ / frames_;
   }
 
  private:
@@ -82,8 +89,8 @@ class Coverage {
     }
   }
 
-  // Area of a triangle clipped to a rectangle (Sutherland-Hodgman, one edge at a time).
-  static double ClippedArea(Pt a, Pt b, Pt c, double x0, double y0, double x1, double y1) {
+  // A triangle clipped to a rectangle (Sutherland-Hodgman, one edge at a time).
+  static std::vector<Pt> Clipped(Pt a, Pt b, Pt c, double x0, double y0, double x1, double y1) {
     std::vector<Pt> poly = {a, b, c};
     auto clip = [&poly](auto inside, auto cross) {
       std::vector<Pt> out;
@@ -105,30 +112,70 @@ class Coverage {
     clip([x1](Pt p) { return p.x <= x1; }, atX(x1));
     clip([y0](Pt p) { return p.y >= y0; }, atY(y0));
     clip([y1](Pt p) { return p.y <= y1; }, atY(y1));
+    return poly;
+  }
+
+  // Twice the polygon's area, positive when it winds with x towards y.
+  static double TwiceSignedArea(const std::vector<Pt>& poly) {
     double twice = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
       const Pt p = poly[i], q = poly[(i + 1) % poly.size()];
       twice += p.x * q.y - q.x * p.y;
     }
-    return std::abs(twice) / 2;
+    return twice;
   }
 
-  static double Area(const platform::GfxRecord& r) {
+  // Pixels in the 4 x 4 blocks of the window's grid that a convex polygon overlaps (with area:
+  // a block it only grazes is not counted). Separating axes: the block's own and each edge's.
+  static double BlockPixels(const std::vector<Pt>& poly) {
+    const double twice = TwiceSignedArea(poly);
+    if (poly.size() < 3 || twice == 0) return 0;
+    double lx = 1e9, ly = 1e9, hx = -1e9, hy = -1e9;
+    for (const Pt& p : poly) {
+      lx = std::min(lx, p.x), hx = std::max(hx, p.x);
+      ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+    }
+    const double turn = twice > 0 ? 1 : -1;
+    double blocks = 0;
+    for (double by = std::floor(ly / 4) * 4; by < hy; by += 4) {
+      for (double bx = std::floor(lx / 4) * 4; bx < hx; bx += 4) {
+        if (bx + 4 <= lx || by + 4 <= ly) continue;
+        bool apart = false;
+        for (size_t i = 0; i < poly.size() && !apart; ++i) {
+          const Pt p = poly[i], q = poly[(i + 1) % poly.size()];
+          // The block is apart when all its corners lie on the outer side of this edge.
+          apart = true;
+          for (const Pt c : {Pt{bx, by}, Pt{bx + 4, by}, Pt{bx, by + 4}, Pt{bx + 4, by + 4}}) {
+            if (turn * ((q.x - p.x) * (c.y - p.y) - (q.y - p.y) * (c.x - p.x)) > 0) apart = false;
+          }
+        }
+        blocks += apart ? 0 : 1;
+      }
+    }
+    return 16 * blocks;
+  }
+
+  struct Cost {
+    double area = 0, shaded = 0;
+  };
+
+  static Cost CostOf(const platform::GfxRecord& r) {
     double x0, y0, x1, y1;
     Scissor(r.state, x0, y0, x1, y1);
-    if (x1 <= x0 || y1 <= y0) return 0;
+    if (x1 <= x0 || y1 <= y0) return {};
     const std::vector<platform::GfxVertex>& v = r.vertices;
-    double area = 0;
+    Cost cost;
     switch (r.primitive) {
       case platform::Primitive::kPoints:
         for (const platform::GfxVertex& p : v) {
-          area += p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1 ? 1 : 0;
+          cost.area += p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1 ? 1 : 0;
         }
         break;
       case platform::Primitive::kLines: {
         const double width = r.state.lineWidth > 0 ? r.state.lineWidth : 1;
         for (size_t i = 0; i + 1 < v.size(); i += 2) {
-          area += width * std::max(std::abs(v[i + 1].x - v[i].x), std::abs(v[i + 1].y - v[i].y));
+          cost.area +=
+              width * std::max(std::abs(v[i + 1].x - v[i].x), std::abs(v[i + 1].y - v[i].y));
         }
         break;
       }
@@ -138,15 +185,22 @@ class Coverage {
         platform::AddVisibleTriangles(r.primitive, v.data(), v.size(), r.image, r.blend, mesh);
         auto pt = [&mesh](uint32_t i) { return Pt{mesh.vertices[i].x, mesh.vertices[i].y}; };
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-          area += ClippedArea(pt(mesh.indices[i]), pt(mesh.indices[i + 1]),
-                              pt(mesh.indices[i + 2]), x0, y0, x1, y1);
+          const std::vector<Pt> poly = Clipped(pt(mesh.indices[i]), pt(mesh.indices[i + 1]),
+                                               pt(mesh.indices[i + 2]), x0, y0, x1, y1);
+          cost.area += std::abs(TwiceSignedArea(poly)) / 2;
+          cost.shaded += BlockPixels(poly);
         }
         break;
       }
     }
-    return area;
+    if (r.primitive == platform::Primitive::kPoints ||
+        r.primitive == platform::Primitive::kLines) {
+      cost.shaded = cost.area;
+    }
+    return cost;
   }
 
   int64_t frames_ = 0;
+  double shaded_ = 0;
   std::map<std::string, double> bySource_;
 };

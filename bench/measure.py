@@ -18,7 +18,8 @@ renderer's threads included, from /proc), frame rate, peak RSS (VmHWM) and the t
 to the first shown frame (for the game, the first frame of the banner's fade-in). Frames are
 counted by the programs themselves when QUARRIX_FRAME_STATS names a file (platform/framestats.h).
 The pixels drawn per frame (menu, play, level 10) come from the bench_* pixel benchmarks, which
-do not depend on the machine and run once.
+do not depend on the machine and run once: the pixels covered, and the pixels a rasteriser
+working in 4 x 4 blocks shades (bench/coverage.h), which is what the software renderer pays for.
 
 Prints, for every figure, the median and range over the runs and the ratio of the median to the
 floor's median (CPU per frame and frame rate as a ratio, peak RSS and first frame as a difference),
@@ -221,7 +222,8 @@ def pixels(bench_dir):
                               "--benchmark_format=json"], capture_output=True, text=True,
                              check=True)
         bench = json.loads(res.stdout)["benchmarks"][0]
-        out[scene] = {k: v for k, v in bench.items() if k == "pixels" or k.startswith("px ")}
+        out[scene] = {k: v for k, v in bench.items()
+                      if k in ("pixels", "shaded") or k.startswith("px ")}
     return out
 
 
@@ -273,6 +275,10 @@ def report(runs, pix):
                        reverse=True)
         row += "   " + ", ".join("%s %.0f" % (name, v) for v, name in parts)
         lines.append(row)
+    lines.append("pixels shaded per frame in 4 x 4 blocks, each triangle's own (the software "
+                 "rasteriser's work)")
+    for scene, figures_ in pix.items():
+        lines.append("  %-9s %9.0f" % (scene, figures_.get("shaded", float("nan"))))
     return "\n".join(lines)
 
 

@@ -25,22 +25,19 @@ const std::array<double, kReachSteps>& Thresholds() {
   return at;
 }
 
-// The directions (a, b) along which what can show is bounded (texels, y down): the two axes
-// give its box, the diagonals cut the box's corners (an octagon), and the steeper and flatter
-// ones cut those corners again (a round glow as a polygon of 16 sides).
-constexpr int kDirections = 8;
-constexpr int kDirection[kDirections][2] = {{1, 0}, {0, 1},  {1, 1},  {1, -1},
-                                            {2, 1}, {1, 2}, {2, -1}, {1, -2}};
+// What can show is bounded by a box (texels, y down). A polygon closer to a round glow would
+// cover fewer pixels, but a software rasteriser shades each triangle in whole 4 x 4 blocks: the
+// blocks along every extra triangle's edges are shaded twice, which costs more than the cut
+// corners save for sprites of the sizes drawn here (measured on the menu and on a level-10
+// field: both cheaper as boxes, though they cover more pixels).
+constexpr int kDirections = 2;
+constexpr int kDirection[kDirections][2] = {{1, 0}, {0, 1}};
 
 // What can show at one threshold (see MeasureReach), by the least and greatest a X + b Y over
 // it for each direction (a, b), X and Y in texels from the frame's top left corner.
-struct OutlineSteps;
 struct Reach {
   double lo[kDirections] = {}, hi[kDirections] = {};
   bool empty = true;
-  // Its outlines over the frame's whole run (as sprites are drawn), by the run's direction:
-  // [x reversed + 2 * y reversed]. Worked out when first needed.
-  mutable std::shared_ptr<OutlineSteps> whole[4];
 };
 
 // One frame's reaches. light[k]: what may add at least threshold k under additive blending at
@@ -278,77 +275,12 @@ struct Axis {
   double Slope() const { return reversed ? static_cast<double>(lo) - hi : hi - lo; }
 };
 
-// A convex outline in the fractions (s, t) of a quad: s from corner 0 towards corner 1, t from
-// corner 0 towards corner 3. Cut from the whole quad by two lines a direction, so at most 4
-// corners and one a line.
-struct Outline {
-  static constexpr int kMax = 4 + 2 * kDirections;
-  double s[kMax] = {}, t[kMax] = {};
-  int n = 0;
-
-  static Outline Whole() {
-    Outline o;
-    const double s0[4] = {0, 1, 1, 0}, t0[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) o.s[i] = s0[i], o.t[i] = t0[i];
-    o.n = 4;
-    return o;
-  }
-
-  // Keeps the part where a * s + b * t >= c (Sutherland-Hodgman on one edge).
-  void Keep(double a, double b, double c) {
-    double ks[kMax], kt[kMax];
-    int kn = 0;
-    auto add = [&](double si, double ti) {
-      if (kn == kMax) return;  // cannot happen: each cut adds at most one corner
-      if (kn > 0 && Same(ks[kn - 1], kt[kn - 1], si, ti)) return;
-      ks[kn] = si, kt[kn] = ti, ++kn;
-    };
-    for (int i = 0; i < n; ++i) {
-      const int j = (i + 1) % n;
-      const double fi = a * s[i] + b * t[i] - c, fj = a * s[j] + b * t[j] - c;
-      if (fi >= 0) add(s[i], t[i]);
-      if ((fi >= 0) != (fj >= 0)) {
-        const double k = fi / (fi - fj);
-        add(s[i] + (s[j] - s[i]) * k, t[i] + (t[j] - t[i]) * k);
-      }
-    }
-    if (kn >= 2 && Same(ks[kn - 1], kt[kn - 1], ks[0], kt[0])) --kn;
-    std::copy(ks, ks + kn, s);
-    std::copy(kt, kt + kn, t);
-    n = kn;
-  }
-
-  double Area() const {
-    double twice = 0;
-    for (int i = 0; i < n; ++i) {
-      const int j = (i + 1) % n;
-      twice += s[i] * t[j] - s[j] * t[i];
-    }
-    return std::abs(twice) / 2;
-  }
-
- private:
-  static bool Same(double s0, double t0, double s1, double t1) {
-    return std::abs(s0 - s1) < 1e-9 && std::abs(t0 - t1) < 1e-9;
-  }
-};
-
-// The outlines of what can show over one run of texels: the box, the octagon and the 16 sides,
-// each cut from the one before, with their areas (in fractions of the quad).
-struct OutlineSteps {
-  Outline step[3];
-  double area[3] = {};
-};
-
-// Each step from the box to the octagon and on to 16 sides costs four more triangles; a step
-// that saves fewer pixels than this is not taken.
-constexpr double kWorthCutting = 32;
-
 // What can show of a quad drawn as images and text are (gfx.cpp): corners 0 to 3 around,
-// texture coordinates (u0, v0) (u1, v0) (u1, v1) (u0, v1), a parallelogram. The box around
-// what can show, its corners cut where that saves enough pixels.
-Fit QuadOutline(const GfxVertex* q, const TImage& image, int blend, float colour, float alpha,
-                Outline& out) {
+// texture coordinates (u0, v0) (u1, v0) (u1, v1) (u0, v1), a parallelogram. On kCut, the box
+// around what can show, as the fractions s0 .. s1 from corner 0 towards corner 1 and t0 .. t1
+// from corner 0 towards corner 3.
+Fit QuadBox(const GfxVertex* q, const TImage& image, int blend, float colour, float alpha,
+            double box[4]) {
   Axis x, y;
   const Reach* reach = nullptr;
   if (!x.Set(q[0].u, q[1].u, image.pixels.width) || !y.Set(q[0].v, q[3].v, image.pixels.height)) {
@@ -359,50 +291,20 @@ Fit QuadOutline(const GfxVertex* q, const TImage& image, int blend, float colour
   const Fit fit =
       ReachOf(&image, x.first, y.first, x.last, y.last, blend, colour, alpha, reach);
   if (fit != Fit::kCut) return fit;
-  // Each bound a X + b Y of the reach is a line in (s, t).
-  auto work = [&x, &y, reach](OutlineSteps& steps) {
-    const double xs = x.Start(), xk = x.Slope(), ys = y.Start(), yk = y.Slope();
-    auto bound = [&](Outline& o, int d) {
-      const double a = kDirection[d][0], b = kDirection[d][1];
-      o.Keep(a * xk, b * yk, reach->lo[d] - a * xs - b * ys);
-      o.Keep(-a * xk, -b * yk, -(reach->hi[d] - a * xs - b * ys));
-    };
-    steps.step[0] = Outline::Whole();
-    bound(steps.step[0], 0);
-    bound(steps.step[0], 1);
-    for (int i = 1; i < 3; ++i) {
-      steps.step[i] = steps.step[i - 1];
-      if (steps.step[i].n >= 3) {
-        bound(steps.step[i], 2 * i);
-        bound(steps.step[i], 2 * i + 1);
-      }
-    }
-    for (int i = 0; i < 3; ++i) steps.area[i] = steps.step[i].Area();
-  };
-  OutlineSteps here;
-  const OutlineSteps* steps = &here;
-  if (x.lo == static_cast<float>(x.first) && x.hi == static_cast<float>(x.last) &&
-      y.lo == static_cast<float>(y.first) && y.hi == static_cast<float>(y.last)) {
-    std::shared_ptr<OutlineSteps>& kept = reach->whole[(x.reversed ? 1 : 0) + (y.reversed ? 2 : 0)];
-    if (!kept) {
-      kept = std::make_shared<OutlineSteps>();
-      work(*kept);
-    }
-    steps = kept.get();
-  } else {
-    work(here);
+  // Along each axis the texel coordinate is Start() + Slope() * fraction: the fractions where
+  // it lies within the reach, on the quad.
+  const Axis* axes[2] = {&x, &y};
+  for (int d = 0; d < 2; ++d) {
+    const double start = axes[d]->Start(), slope = axes[d]->Slope();
+    double from = (reach->lo[d] - start) / slope, to = (reach->hi[d] - start) / slope;
+    if (to < from) std::swap(from, to);
+    from = std::max(from, 0.0);
+    to = std::min(to, 1.0);
+    if (!(from < to)) return Fit::kNothing;
+    box[2 * d] = from;
+    box[2 * d + 1] = to;
   }
-  // The octagon, then the 16 sides, each while it pays.
-  const double quadArea = std::abs((q[1].x - q[0].x) * (q[3].y - q[0].y) -
-                                   (q[1].y - q[0].y) * (q[3].x - q[0].x));
-  int i = 0;
-  while (i < 2 && steps->step[i].n >= 3 &&
-         (steps->area[i] - steps->area[i + 1]) * quadArea >= kWorthCutting) {
-    ++i;
-  }
-  out = steps->step[i];
-  if (out.n < 3) return Fit::kNothing;
-  return out.n == 4 && steps->area[i] >= 1 - 1e-9 ? Fit::kWhole : Fit::kCut;
+  return box[0] == 0 && box[1] == 1 && box[2] == 0 && box[3] == 1 ? Fit::kWhole : Fit::kCut;
 }
 
 // Appends the quad q (corners in order around) as two triangles.
@@ -431,25 +333,22 @@ void AddVisibleQuad(const GfxVertex* q, const TImage* image, int blend, Triangle
   Gain(q, 4, colour, alpha);
   const bool straight = q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[3].u &&
                         q[1].u == q[2].u && Parallelogram(q[0], q[1], q[2], q[3]);
-  Outline outline;
+  double box[4] = {0, 1, 0, 1};  // s0, s1, t0, t1
   Fit fit;
   if (image == nullptr || !straight) {
     const Reach* reach = nullptr;
     fit = ReachOf(image, 0, 0, 0, 0, blend, colour, alpha, reach);
   } else {
-    fit = QuadOutline(q, *image, blend, colour, alpha, outline);
+    fit = QuadBox(q, *image, blend, colour, alpha, box);
   }
   if (fit == Fit::kNothing) return;
   if (fit == Fit::kWhole) {
     AddQuad(q, mesh);
     return;
   }
-  // The outline's corners, as a fan.
-  const auto base = static_cast<uint32_t>(mesh.vertices.size());
-  for (int i = 0; i < outline.n; ++i) mesh.vertices.push_back(At(q, outline.s[i], outline.t[i]));
-  for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(outline.n); ++i) {
-    for (uint32_t k : {0u, i, i + 1}) mesh.indices.push_back(base + k);
-  }
+  const GfxVertex cut[4] = {At(q, box[0], box[2]), At(q, box[1], box[2]), At(q, box[1], box[3]),
+                            At(q, box[0], box[3])};
+  AddQuad(cut, mesh);
 }
 
 // A strip drawn in pairs across, as glow lines are (glow.cpp): vertex 2i at v = va and 2i + 1

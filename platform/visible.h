@@ -8,8 +8,7 @@
 // Only what is known to map exactly is cut: quads, and the stretches of triangle strips drawn
 // in pairs across (as glow lines are), that are parallelograms with texture coordinates running
 // straight across them (as images, text and glow lines are drawn), under alpha, additive or
-// masked blending. Each is cut to the box around its texels that can show, and the corners of
-// that box along the diagonals (a round glow as an octagon) where that saves enough pixels.
+// masked blending. Each is cut to the box around its texels that can show.
 // Anything else is drawn whole.
 #pragma once
 

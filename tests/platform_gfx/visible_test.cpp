@@ -160,7 +160,7 @@ double Filtered(const TPixmap& p, double u, double v) {
   return top + (bottom - top) * fy;
 }
 
-TEST(Visible, RoundGlowIsDrawnAsAPolygonAroundWhatShows) {
+TEST(Visible, RoundGlowIsDrawnAsTheBoxAroundWhatShows) {
   const TPixmap pixels = RoundGlow();
   ImagePtr glow = CreateImageFromPixmap(pixels);
   for (uint8_t alpha : {255, 40}) {
@@ -169,9 +169,8 @@ TEST(Visible, RoundGlowIsDrawnAsAPolygonAroundWhatShows) {
     std::vector<GfxVertex> q = {V(0, 0, 0, 0, 255, alpha), V(128, 0, 1, 0, 255, alpha),
                                 V(128, 128, 1, 1, 255, alpha), V(0, 128, 0, 1, 255, alpha)};
     const TriangleMesh mesh = Visible(q, Primitive::kQuads, glow, LIGHTBLEND);
-    ASSERT_GT(mesh.vertices.size(), 4u) << "the corners are cut";
-    const Bounds b = BoundsOf(mesh);
-    EXPECT_LT(AreaOf(mesh), 0.9 * (b.x1 - b.x0) * (b.y1 - b.y0));
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_LT(AreaOf(mesh), 0.7 * 128 * 128);
     // Every point where the sprite adds half a level or more is covered; the texture follows
     // the position.
     int shown = 0;
@@ -189,10 +188,6 @@ TEST(Visible, RoundGlowIsDrawnAsAPolygonAroundWhatShows) {
       EXPECT_NEAR(v.v * 128, v.y, 1e-3);
     }
   }
-  // Drawn small, the corners are not worth their triangles: a box.
-  const TriangleMesh small = Visible({V(0, 0, 0, 0), V(8, 0, 1, 0), V(8, 8, 1, 1), V(0, 8, 0, 1)},
-                                     Primitive::kQuads, glow, LIGHTBLEND);
-  EXPECT_EQ(small.vertices.size(), 4u);
 }
 
 TEST(Visible, BlendAndGainDecideWhatIsKept) {
