@@ -12,6 +12,7 @@
 #include <GL/glx.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,11 @@ bool GlBackend::Open(const DisplayMode& mode) {
     return Fail(std::string("no display was found (SDL offers only its ") + driver +
                 " video driver)");
   }
+  // Mesa's software renderer frees its per-frame buffers and allocates them anew. By default
+  // the C library hands a freed top of the heap back to the system, and the next frame faults
+  // every page in again: on a level-10 field that alone kept frames from 60 a second. Freed
+  // heap up to 64 MB is kept for reuse instead; the peak in use is unchanged.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
