@@ -1,6 +1,11 @@
 """Start-up of a fresh install: banner in, loading, hold, banner out, state loop; the window's
 close button ends the program with status 0. These run the shipped executable itself."""
+import mmap
 import os
+import shutil
+import struct
+import tempfile
+import threading
 import time
 
 from harness import SHIPPED_GAME, Game, mean_brightness, run_tests
@@ -17,16 +22,57 @@ def wait_for(game, name, region, timeout=60):
     return time.time()
 
 
+# Frames the banner shows (numbered from 1, as the frame counter counts them): 51 fading in,
+# "Loading...", the banner once more when loading is done, then the fade-out's first.
+LOADED_FRAME = 53
+FADE_OUT_FRAME = 54
+
+
+class FrameTimes:
+    """When each shown frame was counted: the game counts its frames into a file named by
+    QUARRIX_FRAME_STATS, read here every millisecond from a thread of its own, so a loaded
+    machine that is slow to take screenshots still times the frames to a few milliseconds."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="quarrix-frames-")
+        self.path = os.path.join(self.folder, "frames")
+        with open(self.path, "wb") as f:
+            f.write(bytes(16))
+        self.seen = {}  # frame number -> time.time() it was first counted
+        self.done = False
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+
+    def watch(self):
+        with open(self.path, "rb") as f:
+            counter = mmap.mmap(f.fileno(), 16, access=mmap.ACCESS_READ)
+            while not self.done:
+                count = struct.unpack_from("=Q", counter, 0)[0]
+                now = time.time()
+                for n in range(len(self.seen) + 1, count + 1):
+                    self.seen[n] = now
+                time.sleep(0.001)
+
+    def at(self, frame):
+        assert frame in self.seen, "frame %d never shown (%d were)" % (frame, len(self.seen))
+        return self.seen[frame]
+
+
 def banner_to_menu(name, press_key):
     """A fresh install started: seconds from its window's showing to the menu's first frame,
-    the banner seen on the way (and a key pressed as it shows, or not). Timed from the window,
+    the banner seen on the way (and a key pressed as it shows, or not), and how long the banner
+    then stayed once loading was done (from the key, if pressed later). Timed from the window,
     found at once, rather than from the banner, whose first screenshot a loaded machine may take
     late; load only lengthens the time."""
-    game = Game(exe=SHIPPED_GAME).start()
+    frames = FrameTimes()
+    game = Game(exe=SHIPPED_GAME, env={"QUARRIX_FRAME_STATS": frames.path})
+    frames.thread.start()
     try:
+        game.start()
         start = time.time()
         wait_for(game, name + "-banner", BANNER)
+        pressed = None
         if press_key:
+            pressed = time.time()
             game.key("space")
         menu = wait_for(game, name + "-menu", LOGO)
         assert game.alive()
@@ -35,20 +81,27 @@ def banner_to_menu(name, press_key):
         assert status == 0, "exit status %s, stderr: %s" % (status, game.read("stderr.txt"))
         # A fresh install writes nothing until the player saves something.
         assert not os.path.exists(os.path.join(game.folder, "highscores"))
-        return menu - start
+        held_from = max(frames.at(LOADED_FRAME), pressed or 0)
+        return menu - start, frames.at(FADE_OUT_FRAME) - held_from
     finally:
+        frames.done = True
         game.kill()
+        frames.thread.join()
+        shutil.rmtree(frames.folder, ignore_errors=True)
 
 
 def test_the_banner_holds_a_key_ends_the_hold_and_the_window_closes_cleanly():
     # Fade-in, a 4 s hold from its end, fade-out, then the state loop's first frame.
-    held = banner_to_menu("startup-held", press_key=False)
+    held, hold = banner_to_menu("startup-held", press_key=False)
     assert held > 4.5, "banner shown for only %.1f s" % held
-    # A key during the fade-in ends the hold early. Against the run just before: a loaded
-    # machine stretches the loading of both alike, while the 4 s hold is the clock's.
-    skipped = banner_to_menu("startup-skipped", press_key=True)
-    assert skipped < held - 2.0, "window to menu: %.1f s with a key press, %.1f s without" % (
-        skipped, held)
+    # A key during the fade-in ends the hold: once loading is done (or the key is in, if later)
+    # the fade-out starts at once. Without the key the banner would stay until 4 s after the
+    # fade-in, unless loading took that long itself, which a loaded machine may; the key then has
+    # no hold left to end, and the check still holds.
+    skipped, after_key = banner_to_menu("startup-skipped", press_key=True)
+    assert after_key < 1.0, ("the banner stayed %.1f s after loading and the key (%.1f s without "
+                             "a key); window to menu %.1f s, %.1f s without" % (
+                                 after_key, hold, skipped, held))
 
 
 def test_without_a_display_it_ends_at_once_saying_why():
