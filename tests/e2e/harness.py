@@ -16,6 +16,7 @@ $QX_SHIPPED_GAME is the shipped executable, which reads neither.
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -70,6 +71,10 @@ class Game:
                 self.env.pop(name, None)
             else:
                 self.env[name] = value
+        # The game counts the frames it shows into this file (platform/framestats.h), outside
+        # its own folder, so keys can wait for frames instead of guessing how long a frame takes.
+        self.env.setdefault("QUARRIX_FRAME_STATS",
+                            os.path.join(tempfile.mkdtemp(prefix="quarrix-e2e-frames-"), "frames"))
         self.proc = None
         self.window = None
 
@@ -109,23 +114,45 @@ class Game:
         with open(path, "rb") as f:
             return f.read().decode("latin-1")
 
+    def frames(self):
+        """Frames the game has shown so far (0 before the first is counted)."""
+        try:
+            with open(self.env["QUARRIX_FRAME_STATS"], "rb") as f:
+                data = f.read(8)
+        except OSError:
+            return 0
+        return struct.unpack("=Q", data)[0] if len(data) == 8 else 0
+
+    def wait_frames(self, since, count=2, least_s=0.12, most_s=3.0):
+        """Waits until the game has shown `count` frames beyond `since`, and at least least_s:
+        a key held or released for that long lands in frames of its own however slowly a
+        loaded machine draws. Gives up after most_s (loading and the banner's hold show no
+        frames; a key pressed then is queued all the same) or when the game has ended."""
+        start = time.time()
+        while time.time() - start < most_s and self.proc.poll() is None:
+            if time.time() - start >= least_s and self.frames() >= since + count:
+                return
+            time.sleep(0.01)
+
     def key(self, *names, delay_ms=120):
         """Presses and releases each key in turn (xdotool key names: Return, Escape, Up, a...),
-        each held and then released for delay_ms, so every key lands in a frame of its own even
-        when a loaded machine draws only a few frames a second (the menu moves once a frame,
-        however many presses came in it)."""
+        each held and then released for delay_ms and for two of the game's frames, so every key
+        lands in a frame of its own even when a loaded machine draws only a few frames a second
+        (the menu moves once a frame, however many presses came in it)."""
         for name in names:
+            shown = self.frames()
             subprocess.run(["xdotool", "keydown", "--window", self.window, name], check=True)
-            time.sleep(delay_ms / 1000.0)
+            self.wait_frames(shown, least_s=delay_ms / 1000.0)
             # A key that ends the game (the quit confirmation's "Yes") may close the window
             # before its release is sent. It is released all the same: the X server would
             # otherwise hold the key down, and the next game started on it would never see
             # that key pressed.
+            shown = self.frames()
             up = subprocess.run(["xdotool", "keyup", "--window", self.window, name],
                                 stderr=subprocess.DEVNULL)
             if up.returncode != 0:
                 subprocess.run(["xdotool", "keyup", name], check=True)
-            time.sleep(delay_ms / 1000.0)
+            self.wait_frames(shown, least_s=delay_ms / 1000.0)
 
     def hold(self, name, seconds):
         """Holds a key down for a while: how long the player presses it, not a wait."""
