@@ -77,6 +77,7 @@ class Game:
                             os.path.join(tempfile.mkdtemp(prefix="quarrix-e2e-frames-"), "frames"))
         self.proc = None
         self.window = None
+        self.released = None  # when the last key's release was sent
 
     def start(self, timeout=60):
         # Started from another folder on purpose: the game must find its own folder itself.
@@ -123,14 +124,19 @@ class Game:
             return 0
         return struct.unpack("=Q", data)[0] if len(data) == 8 else 0
 
-    def wait_frames(self, since, count=2, least_s=0.12, most_s=3.0):
+    def wait_frames(self, since, count=2, least_s=0.12, stall_s=0.5):
         """Waits until the game has shown `count` frames beyond `since`, and at least least_s:
         a key held or released for that long lands in frames of its own however slowly a
-        loaded machine draws. Gives up after most_s (loading and the banner's hold show no
-        frames; a key pressed then is queued all the same) or when the game has ended."""
-        start = time.time()
-        while time.time() - start < most_s and self.proc.poll() is None:
-            if time.time() - start >= least_s and self.frames() >= since + count:
+        loaded machine draws. Gives up once no frame has come for stall_s (loading and the
+        banner's hold show none; a key pressed then is queued all the same) or the game ends."""
+        start = last = time.time()
+        shown = since
+        while self.proc.poll() is None:
+            now = time.time()
+            frames = self.frames()
+            if frames != shown:
+                shown, last = frames, now
+            if now - start >= least_s and (frames >= since + count or now - last >= stall_s):
                 return
             time.sleep(0.01)
 
@@ -152,6 +158,7 @@ class Game:
                                 stderr=subprocess.DEVNULL)
             if up.returncode != 0:
                 subprocess.run(["xdotool", "keyup", name], check=True)
+            self.released = time.time()
             self.wait_frames(shown, least_s=delay_ms / 1000.0)
 
     def hold(self, name, seconds):

@@ -70,9 +70,7 @@ def banner_to_menu(name, press_key):
         game.start()
         start = time.time()
         wait_for(game, name + "-banner", BANNER)
-        pressed = None
         if press_key:
-            pressed = time.time()
             game.key("space")
         menu = wait_for(game, name + "-menu", LOGO)
         assert game.alive()
@@ -81,7 +79,8 @@ def banner_to_menu(name, press_key):
         assert status == 0, "exit status %s, stderr: %s" % (status, game.read("stderr.txt"))
         # A fresh install writes nothing until the player saves something.
         assert not os.path.exists(os.path.join(game.folder, "highscores"))
-        held_from = max(frames.at(LOADED_FRAME), pressed or 0)
+        # The hold ends on a key pressed and released: timed from the release.
+        held_from = max(frames.at(LOADED_FRAME), game.released or 0)
         return menu - start, frames.at(FADE_OUT_FRAME) - held_from
     finally:
         frames.done = True
