@@ -273,6 +273,9 @@ TEST_F(ExchangeTest, AnErrorPageIsReadLikeAnyBody) {
 }
 
 TEST_F(ExchangeTest, AHugeReplyIsCutToItsBounds) {
+  // Sizes, not times, are under test: the fixture's short time bounds could run out on a
+  // loaded machine sending megabytes, so the game's own bounds apply here.
+  SetExchangeBounds(ExchangeBounds{});
   TestScoreService service;
   auto table = Online(service);
   std::string many;
