@@ -1,10 +1,6 @@
 """Start-up of a fresh install: banner in, loading, hold, banner out, state loop; the window's
 close button ends the program with status 0. These run the shipped executable itself."""
-import mmap
 import os
-import shutil
-import struct
-import tempfile
 import threading
 import time
 
@@ -29,28 +25,23 @@ FADE_OUT_FRAME = 54
 
 
 class FrameTimes:
-    """When each shown frame was counted: the game counts its frames into a file named by
-    QUARRIX_FRAME_STATS, read here every millisecond from a thread of its own, so a loaded
-    machine that is slow to take screenshots still times the frames to a few milliseconds."""
+    """When each shown frame was counted: the game's frame counter (Game.frames) is read every
+    millisecond from a thread of its own, so a loaded machine that is slow to take screenshots
+    still times the frames to a few milliseconds."""
 
-    def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="quarrix-frames-")
-        self.path = os.path.join(self.folder, "frames")
-        with open(self.path, "wb") as f:
-            f.write(bytes(16))
+    def __init__(self, game):
+        self.game = game
         self.seen = {}  # frame number -> time.time() it was first counted
         self.done = False
         self.thread = threading.Thread(target=self.watch, daemon=True)
 
     def watch(self):
-        with open(self.path, "rb") as f:
-            counter = mmap.mmap(f.fileno(), 16, access=mmap.ACCESS_READ)
-            while not self.done:
-                count = struct.unpack_from("=Q", counter, 0)[0]
-                now = time.time()
-                for n in range(len(self.seen) + 1, count + 1):
-                    self.seen[n] = now
-                time.sleep(0.001)
+        while not self.done:
+            count = self.game.frames()
+            now = time.time()
+            for n in range(len(self.seen) + 1, count + 1):
+                self.seen[n] = now
+            time.sleep(0.001)
 
     def at(self, frame):
         assert frame in self.seen, "frame %d never shown (%d were)" % (frame, len(self.seen))
@@ -63,8 +54,8 @@ def banner_to_menu(name, press_key):
     then stayed once loading was done (from the key, if pressed later). Timed from the window,
     found at once, rather than from the banner, whose first screenshot a loaded machine may take
     late; load only lengthens the time."""
-    frames = FrameTimes()
-    game = Game(exe=SHIPPED_GAME, env={"QUARRIX_FRAME_STATS": frames.path})
+    game = Game(exe=SHIPPED_GAME)
+    frames = FrameTimes(game)
     frames.thread.start()
     try:
         game.start()
@@ -86,7 +77,6 @@ def banner_to_menu(name, press_key):
         frames.done = True
         game.kill()
         frames.thread.join()
-        shutil.rmtree(frames.folder, ignore_errors=True)
 
 
 def test_the_banner_holds_a_key_ends_the_hold_and_the_window_closes_cleanly():
