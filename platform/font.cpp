@@ -130,16 +130,12 @@ bool TImageFont::Build(const std::vector<uint8_t>& bytes, int size, bool smooth)
   atlas->flags = FILTEREDIMAGE;
   atlas->pixels.width = texWidth;
   atlas->pixels.height = texHeight;
-  atlas->pixels.rgba.assign(static_cast<size_t>(texWidth) * texHeight * 4, 0);
-  for (size_t i = 0; i < atlas->pixels.rgba.size(); i += 4) {
-    atlas->pixels.rgba[i] = atlas->pixels.rgba[i + 1] = atlas->pixels.rgba[i + 2] = 255;
-  }
+  atlas->whiteAlpha.assign(static_cast<size_t>(texWidth) * texHeight, 0);  // white glyphs
   for (const Raster& r : rasters) {
     for (int row = 0; row < r.height; ++row) {
-      for (int col = 0; col < r.width; ++col) {
-        size_t at = (static_cast<size_t>(r.y + row) * texWidth + r.x + col) * 4 + 3;
-        atlas->pixels.rgba[at] = r.coverage[static_cast<size_t>(row) * r.width + col];
-      }
+      std::copy_n(r.coverage.begin() + static_cast<ptrdiff_t>(row) * r.width, r.width,
+                  atlas->whiteAlpha.begin() +
+                      static_cast<ptrdiff_t>(static_cast<size_t>(r.y + row) * texWidth + r.x));
     }
     glyphs_[r.code].frame = static_cast<int>(atlas->frames.size());
     atlas->frames.push_back({static_cast<float>(r.x) / texWidth,

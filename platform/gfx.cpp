@@ -189,6 +189,7 @@ ImagePtr MakeImage(TPixmap&& picture, bool hasAlpha, int flags) {
       if (px.rgba[i] == mr && px.rgba[i + 1] == mg && px.rgba[i + 2] == mb) px.rgba[i + 3] = 0;
     }
   }
+  image->KeepWhiteAsAlpha();
   if (G().autoMidHandle) MidHandleImage(image);
   return image;
 }
@@ -209,7 +210,8 @@ TImage::TImage(const TImage& other)
       handleY(other.handleY),
       flags(other.flags),
       frames(other.frames),
-      pixels(other.pixels) {}
+      pixels(other.pixels),
+      whiteAlpha(other.whiteAlpha) {}
 
 TImage& TImage::operator=(const TImage& other) {
   if (this == &other) return *this;
@@ -223,10 +225,36 @@ TImage& TImage::operator=(const TImage& other) {
   std::swap(flags, copy.flags);
   std::swap(frames, copy.frames);
   std::swap(pixels, copy.pixels);
+  std::swap(whiteAlpha, copy.whiteAlpha);
   std::swap(texture, copy.texture);  // our old texture dies with the copy
   std::swap(textureGeneration, copy.textureGeneration);
   std::swap(reaches, copy.reaches);  // ours were for the old pixels
   return *this;
+}
+
+bool TImage::HasPicture() const {
+  if (pixels.width <= 0 || pixels.height <= 0) return false;
+  const size_t texels = static_cast<size_t>(pixels.width) * pixels.height;
+  return whiteAlpha.empty() ? pixels.rgba.size() == texels * 4
+                            : pixels.rgba.empty() && whiteAlpha.size() == texels;
+}
+
+std::array<uint8_t, 4> TImage::Texel(int x, int y) const {
+  const size_t at = static_cast<size_t>(y) * pixels.width + x;
+  if (!whiteAlpha.empty()) return {255, 255, 255, whiteAlpha[at]};
+  const uint8_t* t = &pixels.rgba[at * 4];
+  return {t[0], t[1], t[2], t[3]};
+}
+
+void TImage::KeepWhiteAsAlpha() {
+  const std::vector<uint8_t>& rgba = pixels.rgba;
+  if (rgba.empty()) return;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255) return;
+  }
+  whiteAlpha.resize(rgba.size() / 4);
+  for (size_t i = 0; i < whiteAlpha.size(); ++i) whiteAlpha[i] = rgba[4 * i + 3];
+  pixels.rgba = {};  // gives the memory back, which clear() would keep
 }
 
 TImage::~TImage() {

@@ -13,6 +13,7 @@
 // loaders return nullptr.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +49,9 @@ struct TPixmap {
 using PixmapPtr = std::shared_ptr<TPixmap>;
 
 // An image: its picture lies at the top left of a power-of-two texture. The pixels stay on the
-// CPU side so the texture can be re-uploaded after the display is reopened.
+// CPU side so the texture can be re-uploaded after the display is reopened. A picture whose
+// every texel is white (a font's glyphs, a glow) keeps only its alpha there: a quarter of the
+// memory, and the form its texture takes too. Read texels through Texel(), which knows both.
 class TImage {
  public:
   TImage() = default;
@@ -62,12 +65,22 @@ class TImage {
   float handleX = 0, handleY = 0;   // pivot in the image's own unscaled pixels
   int flags = 0;
   std::vector<ImageFrame> frames;  // at least one
-  TPixmap pixels;                  // the whole picture, texWidth x texHeight, RGBA8
+  // The whole picture, texWidth x texHeight: RGBA8 in `pixels.rgba`, or, for a white picture,
+  // a byte of alpha a texel in `whiteAlpha` with `pixels.rgba` empty. `pixels` gives the size.
+  TPixmap pixels;
+  std::vector<uint8_t> whiteAlpha;
   uint32_t texture = 0;            // backend handle; 0 = not uploaded yet
   uint32_t textureGeneration = 0;  // display generation the texture belongs to
   // Which part of each drawn rectangle of `pixels` can show at all, worked out when first drawn
   // (visible.cpp); not copied.
   mutable std::shared_ptr<struct FrameReaches> reaches;
+
+  // True when the pixels hold a whole picture of their size, in either form.
+  bool HasPicture() const;
+  // Red, green, blue and alpha of texel (x, y), which must lie inside the picture.
+  std::array<uint8_t, 4> Texel(int x, int y) const;
+  // Keeps an RGBA picture whose every texel is white as its alpha alone.
+  void KeepWhiteAsAlpha();
 };
 using ImagePtr = std::shared_ptr<TImage>;
 

@@ -316,11 +316,8 @@ GLuint GlBackend::TextureFor(TImage* image) {
   if (image->texture != 0 && image->textureGeneration == DisplayGeneration()) {
     return image->texture;
   }
+  if (!image->HasPicture()) return white_;
   const TPixmap& px = image->pixels;
-  if (px.width <= 0 || px.height <= 0 ||
-      px.rgba.size() != static_cast<size_t>(px.width) * px.height * 4) {
-    return white_;
-  }
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -330,18 +327,11 @@ GLuint GlBackend::TextureFor(TImage* image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // A picture of white texels (a font's glyphs) varies only in alpha. Kept as alpha alone it
-  // costs the driver a quarter of the memory and draws the same: the texture environment
-  // multiplies the vertex colour by white either way.
-  bool white = true;
-  for (size_t i = 0; white && i < px.rgba.size(); i += 4) {
-    white = px.rgba[i] == 255 && px.rgba[i + 1] == 255 && px.rgba[i + 2] == 255;
-  }
-  if (white) {
-    std::vector<uint8_t> alpha(px.rgba.size() / 4);
-    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px.rgba[4 * i + 3];
+  // A white picture kept as alpha alone costs the driver a quarter of the memory and draws the
+  // same: the texture environment multiplies the vertex colour by white either way.
+  if (!image->whiteAlpha.empty()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, px.width, px.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
+                 image->whiteAlpha.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  px.rgba.data());

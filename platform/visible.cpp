@@ -71,7 +71,7 @@ constexpr long kCellBudget = 1L << 17;
 // The cells reach half a texel beyond the frame on each side: a sample at the frame's edge
 // mixes in its neighbours.
 FrameReach MeasureReach(const TImage& image, const TexelRect& rect) {
-  const TPixmap& px = image.pixels;
+  const TPixmap& px = image.pixels;  // for the size; texels come through Texel()
   const long w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
   // The texels -1 .. w across and -1 .. h down: largest colour channel and alpha.
   const long tw = w + 2, th = h + 2;
@@ -80,7 +80,7 @@ FrameReach MeasureReach(const TImage& image, const TexelRect& rect) {
     for (long x = 0; x < tw; ++x) {
       const long cx = std::clamp<long>(rect.x0 + x - 1, 0, px.width - 1);
       const long cy = std::clamp<long>(rect.y0 + y - 1, 0, px.height - 1);
-      const uint8_t* t = &px.rgba[(static_cast<size_t>(cy) * px.width + cx) * 4];
+      const std::array<uint8_t, 4> t = image.Texel(static_cast<int>(cx), static_cast<int>(cy));
       texColour[static_cast<size_t>(y * tw + x)] = std::max({t[0], t[1], t[2]});
       texAlpha[static_cast<size_t>(y * tw + x)] = t[3];
     }
@@ -187,7 +187,7 @@ Fit ReachOf(const TImage* image, long x0, long y0, long x1, long y1, int blend, 
   if (!(gain > 0)) return Fit::kNothing;
   if (image == nullptr) return Fit::kWhole;
   const TPixmap& px = image->pixels;
-  if (px.rgba.size() != static_cast<size_t>(px.width) * px.height * 4 || x0 < 0 || y0 < 0 ||
+  if (!image->HasPicture() || x0 < 0 || y0 < 0 ||
       x0 >= x1 || y0 >= y1 || x1 > px.width || y1 > px.height) {
     return Fit::kWhole;
   }

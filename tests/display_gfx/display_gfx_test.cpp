@@ -51,7 +51,9 @@ ImagePtr SolidImage(int size, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // A white dot whose alpha falls from 1 at the centre to 0 at the edge.
-ImagePtr RadialDot(int size) {
+// A white dot fading out from its centre; `cornerRed` is the red of its bottom right texel,
+// which no drawn sample of the dot reaches.
+ImagePtr RadialDot(int size, uint8_t cornerRed = 255) {
   TPixmap p;
   p.width = p.height = size;
   float c = size / 2.0f;
@@ -62,6 +64,7 @@ ImagePtr RadialDot(int size) {
                     {255, 255, 255, static_cast<uint8_t>(d >= 1 ? 0 : 255 * (1 - d))});
     }
   }
+  p.rgba[p.rgba.size() - 4] = cornerRed;
   return CreateImageFromPixmap(p);
 }
 
@@ -237,14 +240,15 @@ TEST_F(DisplayGfx, AWhiteTextureDrawsLikeOneWithColour) {
   auto dot = [](bool white) {
     // The top left quarter of a dot is drawn; a texel in the far corner, out of every drawn
     // sample's reach, keeps the second texture in colour.
-    ImagePtr image = RadialDot(64);
+    ImagePtr image = RadialDot(64, white ? 255 : 254);
     image->frames[0] = {0, 0, 0.5f, 0.5f};
     image->width = image->height = 32;
     MidHandleImage(image);
-    if (!white) image->pixels.rgba[(64 * 64 - 1) * 4] = 254;
     return image;
   };
   const ImagePtr white = dot(true), coloured = dot(false);
+  ASSERT_FALSE(white->whiteAlpha.empty());
+  ASSERT_TRUE(coloured->whiteAlpha.empty());
   const struct {
     const char* name;
     int blend;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -366,6 +367,47 @@ TEST_F(GfxFront, PngLoadingMasksOnlyPicturesWithoutAlpha) {
   }
 }
 
+// Pictures whose every texel is white keep their alpha alone; anything else keeps RGBA. Either
+// way Texel() reads back what was loaded, and a copy keeps the form.
+TEST_F(GfxFront, WhitePicturesAreKeptAsAlphaAlone) {
+  TPixmap white = SolidPixmap(2, 2, 255, 255, 255, 255);
+  white.rgba[7] = 40;
+  TPixmap offWhite = white;
+  offWhite.rgba[12] = 254;
+  TPixmap odd = SolidPixmap(3, 1, 255, 255, 255, 255);  // padded with transparent black
+
+  struct Case {
+    const char* name;
+    ImagePtr image;
+    bool alphaOnly;
+    std::array<uint8_t, 4> texel1, texel3;
+  };
+  SetMaskColor(255, 255, 255);
+  const std::vector<uint8_t> whitePng = PngBytes(SolidPixmap(2, 2, 255, 255, 255, 255), false);
+  const Case cases[] = {
+      {"white", CreateImageFromPixmap(white), true, {255, 255, 255, 40}, {255, 255, 255, 255}},
+      {"one texel off white", CreateImageFromPixmap(offWhite), false, {255, 255, 255, 40},
+       {254, 255, 255, 255}},
+      {"white masked to nothing",
+       LoadImageFromMemory(whitePng.data(), whitePng.size(), MASKEDIMAGE), true,
+       {255, 255, 255, 0}, {255, 255, 255, 0}},
+      {"padding is not white", CreateImageFromPixmap(odd), false, {255, 255, 255, 255},
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.image);
+    const TImage copy(*c.image);
+    for (const TImage* image : {static_cast<const TImage*>(c.image.get()), &copy}) {
+      EXPECT_TRUE(image->HasPicture());
+      EXPECT_EQ(!image->whiteAlpha.empty(), c.alphaOnly);
+      EXPECT_EQ(image->pixels.rgba.empty(), c.alphaOnly);
+      EXPECT_EQ(image->Texel(1, 0), c.texel1);
+      EXPECT_EQ(image->Texel(3 % image->pixels.width, 3 / image->pixels.width), c.texel3);
+    }
+  }
+}
+
 TEST_F(GfxFront, BadPicturesGiveNoImage) {
   TPixmap picture = SolidPixmap(8, 8, 9, 9, 9, 255);
   std::vector<uint8_t> good = PngBytes(picture, true);
@@ -525,10 +567,8 @@ TEST_F(GfxFront, FontsFromGarbageOrAbsurdSizesFail) {
   ImageFontPtr rough = LoadImageFont(TestFontPath(), 12, 0);
   ASSERT_TRUE(rough) << "one bit per pixel";
   bool onlyFullOrEmpty = true;
-  for (size_t i = 3; i < rough->Atlas()->pixels.rgba.size(); i += 4) {
-    uint8_t a = rough->Atlas()->pixels.rgba[i];
-    onlyFullOrEmpty = onlyFullOrEmpty && (a == 0 || a == 255);
-  }
+  ASSERT_FALSE(rough->Atlas()->whiteAlpha.empty()) << "glyphs are white, kept as alpha";
+  for (uint8_t a : rough->Atlas()->whiteAlpha) onlyFullOrEmpty = onlyFullOrEmpty && (a == 0 || a == 255);
   EXPECT_TRUE(onlyFullOrEmpty);
   std::filesystem::remove_all(dir);
 }
