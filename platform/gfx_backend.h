@@ -7,7 +7,8 @@
 // width). Backends: the OpenGL one (gfx_gl.cpp) and the recording one (gfx_record.h).
 //
 // Textures: an image's `texture` is valid only while its `textureGeneration` equals
-// DisplayGeneration(); a backend uploads `pixels` again whenever it is not.
+// DisplayGeneration(); a backend uploads the picture again whenever it is not, from `pixels`
+// or, for a white picture, `whiteAlpha` (gfx.h).
 #pragma once
 
 #include <cstddef>
