@@ -18,12 +18,17 @@ def quit_screen(png):
 
 def open_game_types(game, main_shot):
     """From a main menu with "New Game" highlighted, Return opens the game-type screen in its
-    place."""
+    place: the band of the main menu's "Options" goes dark."""
     main = game.screenshot(main_shot)
     assert main_menu(main), "no main menu with New Game highlighted"
-    types = start_game(game, test=game_type_screen)
-    assert brightness_at(types, CX, CY + 90) < 0.5 * brightness_at(main, CX, CY + 90), \
-        "main menu buttons still shown"
+    options = brightness_at(main, CX, CY + 90)
+    # The menu's background world (fireworks, enemies) drifts through the band now and then, so
+    # one frame proves nothing either way: wait for a frame in which the band is dark. With the
+    # main menu's buttons still drawn there is none.
+    game.key("Return")
+    game.wait_shot("game-type", lambda png: game_type_screen(png) and
+                   brightness_at(png, CX, CY + 90) < 0.5 * options,
+                   what="the game-type screen in place of the main menu's buttons")
 
 
 def test_keyboard_round_trip_through_both_game_types():
