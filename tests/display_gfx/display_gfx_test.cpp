@@ -50,9 +50,8 @@ ImagePtr SolidImage(int size, uint8_t r, uint8_t g, uint8_t b) {
   return CreateImageFromPixmap(p, 0);
 }
 
-// A white dot whose alpha falls from 1 at the centre to 0 at the edge.
-// A white dot fading out from its centre; `cornerRed` is the red of its bottom right texel,
-// which no drawn sample of the dot reaches.
+// A white dot whose alpha falls from 1 at the centre to 0 at the edge; `cornerRed` is the red
+// of its bottom right texel, which no drawn sample of the dot reaches.
 ImagePtr RadialDot(int size, uint8_t cornerRed = 255) {
   TPixmap p;
   p.width = p.height = size;

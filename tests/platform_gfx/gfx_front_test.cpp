@@ -568,7 +568,9 @@ TEST_F(GfxFront, FontsFromGarbageOrAbsurdSizesFail) {
   ASSERT_TRUE(rough) << "one bit per pixel";
   bool onlyFullOrEmpty = true;
   ASSERT_FALSE(rough->Atlas()->whiteAlpha.empty()) << "glyphs are white, kept as alpha";
-  for (uint8_t a : rough->Atlas()->whiteAlpha) onlyFullOrEmpty = onlyFullOrEmpty && (a == 0 || a == 255);
+  for (uint8_t a : rough->Atlas()->whiteAlpha) {
+    onlyFullOrEmpty = onlyFullOrEmpty && (a == 0 || a == 255);
+  }
   EXPECT_TRUE(onlyFullOrEmpty);
   std::filesystem::remove_all(dir);
 }
