@@ -175,7 +175,13 @@ bool GlBackend::Open(const DisplayMode& mode) {
   // the C library hands a freed top of the heap back to the system, and the next frame faults
   // every page in again: on a level-10 field that alone kept frames from 60 a second. Freed
   // heap up to 64 MB is kept for reuse instead; the peak in use is unchanged.
+  // Setting it also freezes the size from which a block gets a mapping of its own, given back
+  // when freed, wherever the C library's own tuning had moved it by then (to half a megabyte,
+  // by the start-up so far). Blocks below that size come from the heap, and the pictures and
+  // sounds decoded and let go while loading would leave it higher for good: 0.7 MB more at
+  // peak. So that size goes back to the C library's starting one, 128 kB.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
