@@ -158,6 +158,18 @@ void Pace() {
   g.paceDeadline += period;
 }
 
+// Keeps an RGBA picture whose every texel is white as its alpha alone (see TImage).
+void KeepWhiteAsAlpha(TImage& image) {
+  const std::vector<uint8_t>& rgba = image.pixels.rgba;
+  if (rgba.empty()) return;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255) return;
+  }
+  image.whiteAlpha.resize(rgba.size() / 4);
+  for (size_t i = 0; i < image.whiteAlpha.size(); ++i) image.whiteAlpha[i] = rgba[4 * i + 3];
+  image.pixels.rgba = {};  // gives the memory back, which clear() would keep
+}
+
 ImagePtr MakeImage(TPixmap&& picture, bool hasAlpha, int flags) {
   if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxPictureSide ||
       picture.height > kMaxPictureSide ||
@@ -189,7 +201,7 @@ ImagePtr MakeImage(TPixmap&& picture, bool hasAlpha, int flags) {
       if (px.rgba[i] == mr && px.rgba[i + 1] == mg && px.rgba[i + 2] == mb) px.rgba[i + 3] = 0;
     }
   }
-  image->KeepWhiteAsAlpha();
+  KeepWhiteAsAlpha(*image);
   if (G().autoMidHandle) MidHandleImage(image);
   return image;
 }
@@ -244,17 +256,6 @@ std::array<uint8_t, 4> TImage::Texel(int x, int y) const {
   if (!whiteAlpha.empty()) return {255, 255, 255, whiteAlpha[at]};
   const uint8_t* t = &pixels.rgba[at * 4];
   return {t[0], t[1], t[2], t[3]};
-}
-
-void TImage::KeepWhiteAsAlpha() {
-  const std::vector<uint8_t>& rgba = pixels.rgba;
-  if (rgba.empty()) return;
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    if (rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255) return;
-  }
-  whiteAlpha.resize(rgba.size() / 4);
-  for (size_t i = 0; i < whiteAlpha.size(); ++i) whiteAlpha[i] = rgba[4 * i + 3];
-  pixels.rgba = {};  // gives the memory back, which clear() would keep
 }
 
 TImage::~TImage() {

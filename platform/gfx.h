@@ -79,8 +79,6 @@ class TImage {
   bool HasPicture() const;
   // Red, green, blue and alpha of texel (x, y), which must lie inside the picture.
   std::array<uint8_t, 4> Texel(int x, int y) const;
-  // Keeps an RGBA picture whose every texel is white as its alpha alone.
-  void KeepWhiteAsAlpha();
 };
 using ImagePtr = std::shared_ptr<TImage>;
 

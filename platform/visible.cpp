@@ -187,8 +187,8 @@ Fit ReachOf(const TImage* image, long x0, long y0, long x1, long y1, int blend, 
   if (!(gain > 0)) return Fit::kNothing;
   if (image == nullptr) return Fit::kWhole;
   const TPixmap& px = image->pixels;
-  if (!image->HasPicture() || x0 < 0 || y0 < 0 ||
-      x0 >= x1 || y0 >= y1 || x1 > px.width || y1 > px.height) {
+  if (!image->HasPicture() || x0 < 0 || y0 < 0 || x0 >= x1 || y0 >= y1 || x1 > px.width ||
+      y1 > px.height) {
     return Fit::kWhole;
   }
   if (!image->reaches) image->reaches = std::make_shared<FrameReaches>();
