@@ -25,6 +25,11 @@ const std::array<double, kReachSteps>& Thresholds() {
   return at;
 }
 
+// What a primitive may leave undrawn adds less than this, in half levels: one level. The glows'
+// faint tails, which would add under a level, are a tenth of what a software renderer shades in
+// the menu and on a level-10 field; cut at half a level they were drawn for no visible change.
+constexpr double kUnseenHalfLevels = 2;
+
 // What can show is bounded by a box (texels, y down). A polygon closer to a round glow would
 // cover fewer pixels, but a software rasteriser shades each triangle in whole 4 x 4 blocks: the
 // blocks along every extra triangle's edges are shaded twice, which costs more than the cut
@@ -199,10 +204,10 @@ Fit ReachOf(const TImage* image, long x0, long y0, long x1, long y1, int blend, 
     if (kept.size() >= FrameReaches::kMaxKept) kept.clear();
     at = kept.emplace(rect, MeasureReach(*image, rect)).first;
   }
-  // The largest k with threshold k times gain at most 1: outside reach k a texel adds under
-  // threshold k half levels at full gain, so under half a level at this gain.
+  // The largest k with threshold k times gain at most kUnseenHalfLevels: outside reach k a texel
+  // adds under threshold k half levels at full gain, so under one level at this gain.
   int k = 0;
-  while (k + 1 < kReachSteps && Thresholds()[k + 1] * gain <= 1) ++k;
+  while (k + 1 < kReachSteps && Thresholds()[k + 1] * gain <= kUnseenHalfLevels) ++k;
   reach = &(blend == LIGHTBLEND ? at->second.light : at->second.alpha)[k];
   return reach->empty ? Fit::kNothing : Fit::kCut;
 }

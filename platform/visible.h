@@ -1,9 +1,10 @@
 // What of a textured primitive can show: the OpenGL backend rasterises only that, so a glow
 // sprite whose texture fades to nothing well inside its square costs the pixels of its visible
 // part, and a sprite that cannot show at all (a zero alpha, black under additive blending)
-// costs none. The picture stays the same: everything cut away changes no channel by as much as
-// half a level, filtered or not. The drawing front end and the recording backend still see the
-// primitives whole.
+// costs none. The picture stays the same to the eye: what is cut away of one primitive adds
+// under one level to any channel, filtered or not, so a pixel changes by at most a level for each
+// primitive cut over it (faint tails of glows, a few levels where many overlap). The drawing
+// front end and the recording backend still see the primitives whole.
 //
 // Only what is known to map exactly is cut: quads, and the stretches of triangle strips drawn
 // in pairs across (as glow lines are), that are parallelograms with texture coordinates running

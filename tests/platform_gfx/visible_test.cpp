@@ -171,13 +171,13 @@ TEST(Visible, RoundGlowIsDrawnAsTheBoxAroundWhatShows) {
     const TriangleMesh mesh = Visible(q, Primitive::kQuads, glow, LIGHTBLEND);
     ASSERT_EQ(mesh.vertices.size(), 4u);
     EXPECT_LT(AreaOf(mesh), 0.7 * 128 * 128);
-    // Every point where the sprite adds half a level or more is covered; the texture follows
-    // the position.
+    // Every point where the sprite adds a level or more is covered; the texture follows the
+    // position.
     int shown = 0;
     for (double y = 0.25; y < 128; y += 0.5) {
       for (double x = 0.25; x < 128; x += 0.5) {
         const double adds = Filtered(pixels, x / 2, y / 2) * alpha / 255;
-        if (adds < 0.5) continue;
+        if (adds < 1) continue;
         ++shown;
         ASSERT_TRUE(Covers(mesh, x, y)) << x << ", " << y << " adds " << adds;
       }
@@ -205,7 +205,7 @@ TEST(Visible, BlendAndGainDecideWhatIsKept) {
       {"alpha black still darkens", ALPHABLEND, 0, 255, 255, true, false},
       {"alpha transparent", ALPHABLEND, 255, 0, 255, false, false},
       {"mask transparent", MASKBLEND, 255, 0, 255, false, false},
-      // A texel alpha of 1 adds under half a level at a vertex alpha under a quarter.
+      // A texel alpha of 1 adds under a level at any vertex alpha under full.
       {"faint texels at low gain", LIGHTBLEND, 255, 60, 1, false, false},
       {"faint texels at full gain", LIGHTBLEND, 255, 255, 1, true, false},
   };
