@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/sdl_display.h"
@@ -89,6 +90,9 @@ struct BatchKey {
            (mode != GL_LINES || lineWidth == o.lineWidth);
   }
 };
+
+// White pictures of at least this many texels (256 kB as RGBA) go to the driver as alpha alone.
+constexpr size_t kAlphaAloneFromTexels = size_t{1} << 16;
 
 // Quick swaps in a row after which a granted swap interval is taken to be ignored by the driver
 // (software renderers accept it and then do not wait).
@@ -333,11 +337,19 @@ GLuint GlBackend::TextureFor(TImage* image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // A white picture kept as alpha alone costs the driver a quarter of the memory and draws the
-  // same: the texture environment multiplies the vertex colour by white either way.
-  if (!image->whiteAlpha.empty()) {
+  // A white picture draws the same as alpha alone or as RGBA: the texture environment multiplies
+  // the vertex colour by white either way. A large one (a font's atlas) goes to the driver as
+  // alpha alone, at a quarter of the memory. A small one goes as RGBA: a software renderer
+  // samples that faster, and the glows drawn over much of every frame are small white pictures
+  // (a twentieth of the CPU of the menu and of a level-10 field).
+  if (!image->whiteAlpha.empty() && image->whiteAlpha.size() >= kAlphaAloneFromTexels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, px.width, px.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  image->whiteAlpha.data());
+  } else if (!image->whiteAlpha.empty()) {
+    std::vector<uint8_t> rgba(image->whiteAlpha.size() * 4, 255);
+    for (size_t i = 0; i < image->whiteAlpha.size(); ++i) rgba[4 * i + 3] = image->whiteAlpha[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  px.rgba.data());

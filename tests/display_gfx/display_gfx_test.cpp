@@ -234,40 +234,45 @@ TEST_F(DisplayGfx, AClearOfTheWholeDisplayDropsWhatItCoversUndrawn) {
   ExpectNear(Grab(120, 120), {0, 0, 0}, 0, "inside the cleared part");
 }
 
-// A texture of white texels is kept as alpha alone; it must draw exactly as one with colour.
+// A white picture goes to the driver as RGBA when small and as alpha alone when large (a font's
+// atlas); either way it must draw exactly as one with colour.
 TEST_F(DisplayGfx, AWhiteTextureDrawsLikeOneWithColour) {
-  auto dot = [](bool white) {
+  auto dot = [](int size, bool white) {
     // The top left quarter of a dot is drawn; a texel in the far corner, out of every drawn
     // sample's reach, keeps the second texture in colour.
-    ImagePtr image = RadialDot(64, white ? 255 : 254);
+    ImagePtr image = RadialDot(size, white ? 255 : 254);
     image->frames[0] = {0, 0, 0.5f, 0.5f};
-    image->width = image->height = 32;
+    image->width = image->height = size / 2;
     MidHandleImage(image);
     return image;
   };
-  const ImagePtr white = dot(true), coloured = dot(false);
-  ASSERT_FALSE(white->whiteAlpha.empty());
-  ASSERT_TRUE(coloured->whiteAlpha.empty());
   const struct {
     const char* name;
     int blend;
   } blends[] = {{"alpha", ALPHABLEND}, {"light", LIGHTBLEND}, {"mask", MASKBLEND},
                 {"shade", SHADEBLEND}, {"solid", SOLIDBLEND}};
-  for (const auto& b : blends) {
-    SetViewport(0, 0, 1024, 768);
-    SetClsColor(40, 90, 160);
-    Cls();
-    SetBlend(b.blend);
-    SetColor(250, 120, 30);
-    SetAlpha(0.7f);
-    SetRotation(30);
-    SetScale(1.37f, 0.81f);
-    DrawImage(white, 200.3f, 200.6f);
-    DrawImage(coloured, 600.3f, 200.6f);
-    SetTransform(0, 1, 1);
-    PixmapPtr left = GrabPixmap(100, 100, 200, 200), right = GrabPixmap(500, 100, 200, 200);
-    ASSERT_TRUE(left && right);
-    EXPECT_EQ(left->rgba, right->rgba) << b.name;
+  for (int size : {64, 512}) {
+    const ImagePtr white = dot(size, true), coloured = dot(size, false);
+    ASSERT_FALSE(white->whiteAlpha.empty());
+    ASSERT_TRUE(coloured->whiteAlpha.empty());
+    const float scale = 64.0f / size;  // both drawn as large as the small one
+    for (const auto& b : blends) {
+      SCOPED_TRACE(std::to_string(size) + " texels across, " + b.name);
+      SetViewport(0, 0, 1024, 768);
+      SetClsColor(40, 90, 160);
+      Cls();
+      SetBlend(b.blend);
+      SetColor(250, 120, 30);
+      SetAlpha(0.7f);
+      SetRotation(30);
+      SetScale(1.37f * scale, 0.81f * scale);
+      DrawImage(white, 200.3f, 200.6f);
+      DrawImage(coloured, 600.3f, 200.6f);
+      SetTransform(0, 1, 1);
+      PixmapPtr left = GrabPixmap(100, 100, 200, 200), right = GrabPixmap(500, 100, 200, 200);
+      ASSERT_TRUE(left && right);
+      EXPECT_EQ(left->rgba, right->rgba);
+    }
   }
 }
 
