@@ -342,17 +342,18 @@ GLuint GlBackend::TextureFor(TImage* image) {
   // alpha alone, at a quarter of the memory. A small one goes as RGBA: a software renderer
   // samples that faster, and the glows drawn over much of every frame are small white pictures
   // (a twentieth of the CPU of the menu and of a level-10 field).
-  if (!image->whiteAlpha.empty() && image->whiteAlpha.size() >= kAlphaAloneFromTexels) {
+  const std::vector<uint8_t>& alpha = image->whiteAlpha;
+  if (alpha.size() >= kAlphaAloneFromTexels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, px.width, px.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 image->whiteAlpha.data());
-  } else if (!image->whiteAlpha.empty()) {
-    std::vector<uint8_t> rgba(image->whiteAlpha.size() * 4, 255);
-    for (size_t i = 0; i < image->whiteAlpha.size(); ++i) rgba[4 * i + 3] = image->whiteAlpha[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+                 alpha.data());
   } else {
+    std::vector<uint8_t> widened;  // a small white picture, as RGBA
+    if (!alpha.empty()) {
+      widened.assign(alpha.size() * 4, 255);
+      for (size_t i = 0; i < alpha.size(); ++i) widened[4 * i + 3] = alpha[i];
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 px.rgba.data());
+                 alpha.empty() ? px.rgba.data() : widened.data());
   }
   image->texture = texture;
   image->textureGeneration = DisplayGeneration();
